@@ -300,20 +300,110 @@ bool Chip::Frozen() const {
   });
 }
 
+// Every operator's key event acts in the next sample's Clock.
+bool Chip::KeyEventPending() const {
+  return std::any_of(ops_.begin(), ops_.end(),
+                     [](const Operator& op) { return op.key_event != KeyEvent::kNone; });
+}
+
+// The modulators' feedback makes each a chain from one sample to the next; the nine chains are
+// independent, so they are interleaved sample by sample.
+void Chip::RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation) {
+  std::uint32_t phase[kChannels];
+  std::int32_t out[kChannels];
+  std::int32_t previous[kChannels];
+  for (int ch = 0; ch < kChannels; ++ch) {
+    phase[ch] = modulator(ch).phase;
+    out[ch] = modulator(ch).out;
+    previous[ch] = modulator(ch).previous;
+  }
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int ch = 0; ch < kChannels; ++ch) {
+      const Channel& c = channels_[ch];
+      const Operator& mod = modulator(ch);
+      const std::int32_t self = ((out[ch] + previous[ch]) >> c.feedback_shift) & c.feedback_mask;
+      const std::uint32_t index = (phase[ch] >> kPhaseToWave) + static_cast<std::uint32_t>(self);
+      const std::int32_t o = WaveOutput(*tables_, mod.wave[index & 0x3FF], attenuation[2 * ch][i]);
+      phase[ch] += mod.step;
+      previous[ch] = out[ch];
+      out[ch] = o;
+      modulation[ch][i] = o;
+    }
+  }
+  for (int ch = 0; ch < kChannels; ++ch) {
+    modulator(ch).phase = phase[ch] & kPhaseMask;
+    modulator(ch).out = out[ch];
+    modulator(ch).previous = previous[ch];
+  }
+}
+
+// Channels 6-8's carriers go to `late`, heard a sample later. In additive connection the
+// modulator is heard as well and moves its carrier not at all.
+void Chip::AddCarriers(std::size_t n, const Attenuations& attenuation,
+                       const Modulations& modulation, std::int32_t* now, std::int32_t* late) {
+  static constexpr std::int32_t kUnmoved[kLongestRun] = {};
+  for (int ch = 0; ch < kChannels; ++ch) {
+    const std::int32_t* m = modulation[ch];
+    if (channels_[ch].fm_mask == 0) {
+      for (std::size_t i = 0; i < n; ++i) now[i] += m[i];
+      m = kUnmoved;
+    }
+    std::int32_t* heard = ch >= kFirstLateChannel ? late : now;
+    carrier(ch).AddRun(*tables_, n, attenuation[2 * ch + 1], m, heard);
+  }
+}
+
+// What Step moves on once a sample, n samples on at once.
+void Chip::MoveOn(std::size_t n) {
+  envelope_counter_ += static_cast<std::uint32_t>(n);
+  for (std::size_t i = 0; i < n; ++i) StepNoise();
+  if (lfo_.Skip(n)) UpdateVibrato();
+  UpdateTremolo();
+}
+
+// n samples as Step renders them one by one, for a run with no key event pending, rhythm mode
+// off and the LFO's output still: every operator's step and the tremolo hold throughout.
+void Chip::RenderRun(std::int16_t* out, std::size_t n) {
+  Attenuations attenuation;
+  for (int k = 0; k < 2 * kChannels; ++k) {
+    ops_[k].RunEnvelope(envelope_counter_, tremolo_, n, attenuation[k]);
+  }
+  Modulations modulation;
+  RunModulators(n, attenuation, modulation);
+  std::int32_t now[kLongestRun] = {};
+  std::int32_t late[kLongestRun + 1] = {late_carriers_};
+  AddCarriers(n, attenuation, modulation, now, late + 1);
+  late_carriers_ = late[n];
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::int32_t sum = now[i] + late[i];
+    out[i] = static_cast<std::int16_t>(std::clamp<std::int32_t>(sum, -32768, 32767));
+  }
+  MoveOn(n);
+}
+
 // Only a write can wake a frozen chip, so a block that starts frozen repeats its first sample
-// to its end and only the counters need moving on.
+// to its end and only the counters need moving on. Otherwise the first sample acts on any key
+// event; after it the block goes in runs up to each step of the LFO. Rhythm mode, rare, goes
+// one sample at a time.
 void Chip::Generate(std::int16_t* out, std::size_t count) {
   if (count == 0) return;
   if (keys_written_) SampleKeys();
   if (Frozen()) {
     std::fill(out, out + count, Step());
-    envelope_counter_ += static_cast<std::uint32_t>(count - 1);
-    for (std::size_t i = 1; i < count; ++i) StepNoise();
-    if (lfo_.Skip(count - 1)) UpdateVibrato();
-    UpdateTremolo();
+    MoveOn(count - 1);
     return;
   }
-  for (std::size_t i = 0; i < count; ++i) out[i] = Step();
+  std::size_t done = 0;
+  if (KeyEventPending()) out[done++] = Step();
+  if (rhythm_mode(regbd_)) {
+    for (; done < count; ++done) out[done] = Step();
+    return;
+  }
+  while (done < count) {
+    const std::size_t n = std::min<std::size_t>(count - done, lfo_.UntilTremoloStep());
+    RenderRun(out + done, n);
+    done += n;
+  }
 }
 
 }  // namespace pc::opl2

@@ -63,7 +63,19 @@ class Chip {
   Voice RhythmStep();
   void StepNoise();
   bool Frozen() const;
+  bool KeyEventPending() const;
   std::int16_t Step();
+
+  // Runs of samples in which nothing but the envelopes and phases moves: each operator's
+  // attenuations and the modulators' outputs per sample, then the carriers summed.
+  static constexpr std::size_t kLongestRun = Lfo::kTremoloPeriod;
+  using Attenuations = std::uint32_t[2 * kChannels][kLongestRun];
+  using Modulations = std::int32_t[kChannels][kLongestRun];
+  void RenderRun(std::int16_t* out, std::size_t n);
+  void RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation);
+  void AddCarriers(std::size_t n, const Attenuations& attenuation, const Modulations& modulation,
+                   std::int32_t* now, std::int32_t* late);
+  void MoveOn(std::size_t n);
 
   const Tables* tables_;
   std::array<Operator, 2 * kChannels> ops_{};  // channel ch: 2ch modulator, 2ch+1 carrier

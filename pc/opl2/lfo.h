@@ -19,6 +19,9 @@ class Lfo {
     return triangle >> (deep ? 2 : 4);
   }
   unsigned vibrato_position() const { return vibrato_step_; }
+  // Samples until the tremolo's next step, 1-64. Both clocks start together and the vibrato's
+  // period is a multiple of the tremolo's, so the vibrato only ever steps with it.
+  unsigned UntilTremoloStep() const { return kTremoloPeriod - tremolo_clock_; }
 
   // Moves on one sample; true when the vibrato position changed.
   bool Advance() {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 
 #include "pc/opl2/envelope.h"
@@ -16,6 +17,16 @@ constexpr std::uint16_t KeyScaleAttenuation(std::uint16_t fnumber, std::uint8_t 
   const int level = std::max(0, kKeyScaleLevel[fnumber >> 6] - 8 * (8 - block));
   constexpr int kShift[4] = {-1, 1, 0, 2};  // 0.75 dB table steps to 0.1875 dB envelope steps
   return kShift[ksl] < 0 ? 0 : static_cast<std::uint16_t>(level << kShift[ksl]);
+}
+
+// The output stage: a wave entry (log value and sign) attenuated, turned linear by the exponent
+// table and signed.
+inline std::int32_t WaveOutput(const Tables& t, std::uint16_t entry, std::uint32_t attenuation) {
+  static_assert(kSilentLog + (kMaxAttenuation << 3) < std::tuple_size_v<decltype(Tables::linear)>);
+  const std::int32_t magnitude = t.linear[(entry & ~kNegative) + attenuation];
+  // All ones on the negative half: the exclusive or inverts the magnitude without a branch.
+  const std::int32_t sign = static_cast<std::int16_t>(entry) >> 15;
+  return magnitude ^ sign;
 }
 
 enum class KeyEvent : std::uint8_t { kNone, kOn, kOff };
@@ -58,12 +69,7 @@ struct Operator {
   }
   // The output at a given phase (10 bits), as the percussion voices use it.
   std::int32_t OutputAt(const Tables& t, std::uint32_t index) const {
-    const std::uint16_t entry = wave[index & 0x3FF];
-    const std::uint32_t log = (entry & ~kNegative) + attenuation;
-    const std::int32_t magnitude = t.pow[log & 0xFF] >> (log >> 8);
-    // All ones on the negative half: the exclusive or inverts the magnitude without a branch.
-    const std::int32_t sign = -static_cast<std::int32_t>(entry >> 15);
-    return magnitude ^ sign;
+    return WaveOutput(t, wave[index & 0x3FF], attenuation);
   }
 
   // Moves on one sample. A sampled key change acts after this sample's output: a key-on
@@ -86,6 +92,36 @@ struct Operator {
     key_event = KeyEvent::kNone;
     if (envelope.level != before) Refresh(tremolo_level);
     phase = (phase + step) & kPhaseMask;
+  }
+
+  // Adds the outputs of the next n samples to `sum`, the phase of sample i moved by
+  // modulation[i]; the attenuations come from RunEnvelope.
+  void AddRun(const Tables& t, std::size_t n, const std::uint32_t* levels,
+              const std::int32_t* modulation, std::int32_t* sum) {
+    std::uint32_t p = phase;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t index = (p >> kPhaseToWave) + static_cast<std::uint32_t>(modulation[i]);
+      sum[i] += WaveOutput(t, wave[index & 0x3FF], levels[i]);
+      p += step;
+    }
+    phase = p & kPhaseMask;
+  }
+
+  // The attenuation of each of the next n samples, the envelope clocked after each as Clock
+  // does with no key event pending, from global counter value `counter` on. The phase is the
+  // caller's to move on.
+  void RunEnvelope(std::uint32_t counter, std::uint32_t tremolo_level, std::size_t n,
+                   std::uint32_t* levels) {
+    if (envelope.Holding()) {
+      std::fill_n(levels, n, attenuation);
+      return;
+    }
+    for (std::size_t i = 0; i < n; ++i) {
+      levels[i] = attenuation;
+      const std::uint16_t before = envelope.level;
+      envelope.Clock(counter + static_cast<std::uint32_t>(i));
+      if (envelope.level != before) Refresh(tremolo_level);
+    }
   }
 };
 

@@ -1,6 +1,7 @@
 #include "pc/opl2/tables.h"
 
 #include <cmath>
+#include <cstddef>
 #include <numbers>
 
 namespace pc::opl2 {
@@ -39,6 +40,9 @@ Tables MakeTables() {
   for (int i = 0; i < 256; ++i) {
     t.log_sin[i] = LogSin(i);
     t.pow[i] = static_cast<std::uint16_t>((ExpRom(255 - i) + 1024) << 1);
+  }
+  for (std::size_t log = 0; log < t.linear.size(); ++log) {
+    t.linear[log] = static_cast<std::int16_t>(t.pow[log & 0xFF] >> (log >> 8));
   }
   for (int w = 0; w < 4; ++w) {
     for (int p = 0; p < 1024; ++p) t.wave[w][p] = WaveEntry(t, w, p);

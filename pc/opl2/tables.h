@@ -19,6 +19,9 @@ struct Tables {
   std::array<std::uint16_t, 256> pow{};
   // The four waveforms over a full 10-bit phase: log value, plus kNegative on the negative half.
   std::array<std::array<std::uint16_t, 1024>, 4> wave{};
+  // The exponent table read at a whole log value, the integer part shifting it down: every
+  // wave entry's log value plus the largest attenuation (511 << 3) fits.
+  std::array<std::int16_t, 8192> linear{};
 };
 
 // Built once, on first use.
