@@ -257,8 +257,22 @@ Chip::Voice Chip::RhythmStep() {
 
 // The noise generator steps once a sample.
 void Chip::StepNoise() {
-  constexpr std::uint32_t kTaps = 0x400181;
-  noise_ = (noise_ >> 1) ^ ((noise_ & 1) ? kTaps : 0);
+  noise_ = (noise_ >> 1) ^ ((noise_ & 1) ? kNoiseTaps : 0);
+}
+
+// Eight steps at once: the bits shifted out, and so the taps folded in, follow from the low
+// eight bits alone, and the generator is linear.
+void Chip::StepNoiseEight() {
+  static constexpr std::array<std::uint32_t, 256> kFolded = [] {
+    std::array<std::uint32_t, 256> folded{};
+    for (std::uint32_t low = 0; low < 256; ++low) {
+      std::uint32_t n = low;
+      for (int k = 0; k < 8; ++k) n = (n >> 1) ^ ((n & 1) ? kNoiseTaps : 0);
+      folded[low] = n;
+    }
+    return folded;
+  }();
+  noise_ = (noise_ >> 8) ^ kFolded[noise_ & 0xFF];
 }
 
 // The chip latches the sum between the modulator slots of channels 6-8 and their carrier
@@ -307,33 +321,50 @@ bool Chip::KeyEventPending() const {
 }
 
 // The modulators' feedback makes each a chain from one sample to the next; the nine chains are
-// independent, so they are interleaved sample by sample.
+// independent, so they are interleaved sample by sample. The loop holds each phase in the top
+// 19 bits of a word, so the wave index is its top ten bits and the feedback, multiplied up
+// there with the bits below its point cleared, is added to it before they are taken.
 void Chip::RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation) {
-  std::uint32_t phase[kChannels];
-  std::int32_t out[kChannels];
-  std::int32_t previous[kChannels];
+  constexpr unsigned kUnused = 32 - 19;
+  constexpr unsigned kIndexShift = kUnused + kPhaseToWave;
+  struct Lane {
+    std::uint32_t phase;
+    std::uint32_t step;
+    std::int32_t out;
+    std::int32_t previous;
+    std::uint32_t feedback_scale;
+    std::uint32_t feedback_mask;
+    const std::uint16_t* wave;
+  };
+  Lane lanes[kChannels];
   for (int ch = 0; ch < kChannels; ++ch) {
-    phase[ch] = modulator(ch).phase;
-    out[ch] = modulator(ch).out;
-    previous[ch] = modulator(ch).previous;
+    const Operator& mod = modulator(ch);
+    const Channel& c = channels_[ch];
+    lanes[ch] = {mod.phase << kUnused,
+                 mod.step << kUnused,
+                 mod.out,
+                 mod.previous,
+                 1u << (kIndexShift - c.feedback_shift),
+                 static_cast<std::uint32_t>(c.feedback_mask) << kIndexShift,
+                 mod.wave};
   }
   for (std::size_t i = 0; i < n; ++i) {
     for (int ch = 0; ch < kChannels; ++ch) {
-      const Channel& c = channels_[ch];
-      const Operator& mod = modulator(ch);
-      const std::int32_t self = ((out[ch] + previous[ch]) >> c.feedback_shift) & c.feedback_mask;
-      const std::uint32_t index = (phase[ch] >> kPhaseToWave) + static_cast<std::uint32_t>(self);
-      const std::int32_t o = WaveOutput(*tables_, mod.wave[index & 0x3FF], attenuation[2 * ch][i]);
-      phase[ch] += mod.step;
-      previous[ch] = out[ch];
-      out[ch] = o;
+      Lane& l = lanes[ch];
+      const std::uint32_t self =
+          static_cast<std::uint32_t>(l.out + l.previous) * l.feedback_scale & l.feedback_mask;
+      const std::uint16_t entry = l.wave[(l.phase + self) >> kIndexShift];
+      const std::int32_t o = WaveOutput(*tables_, entry, attenuation[2 * ch][i]);
+      l.phase += l.step;
+      l.previous = l.out;
+      l.out = o;
       modulation[ch][i] = o;
     }
   }
   for (int ch = 0; ch < kChannels; ++ch) {
-    modulator(ch).phase = phase[ch] & kPhaseMask;
-    modulator(ch).out = out[ch];
-    modulator(ch).previous = previous[ch];
+    modulator(ch).phase = lanes[ch].phase >> kUnused;
+    modulator(ch).out = lanes[ch].out;
+    modulator(ch).previous = lanes[ch].previous;
   }
 }
 
@@ -356,7 +387,8 @@ void Chip::AddCarriers(std::size_t n, const Attenuations& attenuation,
 // What Step moves on once a sample, n samples on at once.
 void Chip::MoveOn(std::size_t n) {
   envelope_counter_ += static_cast<std::uint32_t>(n);
-  for (std::size_t i = 0; i < n; ++i) StepNoise();
+  for (std::size_t i = 0; i < n / 8; ++i) StepNoiseEight();
+  for (std::size_t i = 0; i < n % 8; ++i) StepNoise();
   if (lfo_.Skip(n)) UpdateVibrato();
   UpdateTremolo();
 }

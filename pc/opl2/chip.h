@@ -61,7 +61,9 @@ class Chip {
   Voice ChannelStep(int ch);
   std::int32_t SingleStep(Operator& op, std::int32_t output);
   Voice RhythmStep();
+  static constexpr std::uint32_t kNoiseTaps = 0x400181;
   void StepNoise();
+  void StepNoiseEight();
   bool Frozen() const;
   bool KeyEventPending() const;
   std::int16_t Step();

@@ -19,14 +19,9 @@ constexpr std::uint16_t KeyScaleAttenuation(std::uint16_t fnumber, std::uint8_t 
   return kShift[ksl] < 0 ? 0 : static_cast<std::uint16_t>(level << kShift[ksl]);
 }
 
-// The output stage: a wave entry (log value and sign) attenuated, turned linear by the exponent
-// table and signed.
+// The output stage: a wave entry (log value and sign) attenuated and made linear.
 inline std::int32_t WaveOutput(const Tables& t, std::uint16_t entry, std::uint32_t attenuation) {
-  static_assert(kSilentLog + (kMaxAttenuation << 3) < std::tuple_size_v<decltype(Tables::linear)>);
-  const std::int32_t magnitude = t.linear[(entry & ~kNegative) + attenuation];
-  // All ones on the negative half: the exclusive or inverts the magnitude without a branch.
-  const std::int32_t sign = static_cast<std::int16_t>(entry) >> 15;
-  return magnitude ^ sign;
+  return t.output[entry + attenuation];
 }
 
 enum class KeyEvent : std::uint8_t { kNone, kOn, kOff };
@@ -52,18 +47,19 @@ struct Operator {
   std::int32_t out = 0;
   std::int32_t previous = 0;
 
-  // Envelope + TL + KSL + tremolo, clamped and in log-sine units; kept up to date by Refresh
-  // because it changes far less often than once a sample.
-  std::uint32_t attenuation = kMaxAttenuation << 3;
+  // Envelope + TL + KSL + tremolo in log-sine units, held at kSilentLog, from where it silences
+  // the output anyway; kept up to date by Refresh because it changes far less often than once
+  // a sample.
+  std::uint32_t attenuation = kSilentLog;
 
   void Refresh(std::uint32_t tremolo_level) {
     const std::uint32_t sum = envelope.level + level_offset + (tremolo_level & tremolo_mask);
-    attenuation = std::min<std::uint32_t>(sum, kMaxAttenuation) << 3;
+    attenuation = std::min<std::uint32_t>(sum << 3, kSilentLog);
   }
 
   // Signed 13-bit output at the current phase moved by `modulation` (in 1/1024 periods). The
   // sign inverts the magnitude's bits, as the chip does: a negative half at full attenuation
-  // reads -1. Operators released all the way are not computed at all and add exactly 0.
+  // reads -1.
   std::int32_t Output(const Tables& t, std::int32_t modulation) const {
     return OutputAt(t, (phase >> kPhaseToWave) + static_cast<std::uint32_t>(modulation));
   }

@@ -41,8 +41,10 @@ Tables MakeTables() {
     t.log_sin[i] = LogSin(i);
     t.pow[i] = static_cast<std::uint16_t>((ExpRom(255 - i) + 1024) << 1);
   }
-  for (std::size_t log = 0; log < t.linear.size(); ++log) {
-    t.linear[log] = static_cast<std::int16_t>(t.pow[log & 0xFF] >> (log >> 8));
+  for (std::size_t i = 0; i < t.output.size(); ++i) {
+    const std::size_t log = i & (kNegative - 1);
+    const int magnitude = t.pow[log & 0xFF] >> (log >> 8);
+    t.output[i] = static_cast<std::int16_t>(i & kNegative ? ~magnitude : magnitude);
   }
   for (int w = 0; w < 4; ++w) {
     for (int p = 0; p < 1024; ++p) t.wave[w][p] = WaveEntry(t, w, p);

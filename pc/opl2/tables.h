@@ -7,21 +7,24 @@
 
 namespace pc::opl2 {
 
-// Log attenuation that makes an operator's output exactly 0, whatever its envelope.
-inline constexpr std::uint16_t kSilentLog = 0x1000;
-// Bit 15 of a wave entry marks the negative half-wave.
-inline constexpr std::uint16_t kNegative = 0x8000;
+// Log attenuation from which an operator's output is 0 (or -1 on the negative half) whatever
+// its envelope: the exponent table's largest value shifted down 12 places.
+inline constexpr std::uint16_t kSilentLog = 12 << 8;
+// Bit 13 of a wave entry marks the negative half-wave: above every log value plus attenuation.
+inline constexpr std::uint16_t kNegative = 0x2000;
 
 struct Tables {
   // Quarter sine as -log2(sin) in 1/256 steps (12 bits), indexed by the phase's low 8 bits.
   std::array<std::uint16_t, 256> log_sin{};
   // 2^-(x/256) scaled to 12 bits (2048..4084), indexed by the fractional part of a log value.
   std::array<std::uint16_t, 256> pow{};
-  // The four waveforms over a full 10-bit phase: log value, plus kNegative on the negative half.
+  // The four waveforms over a full 10-bit phase: log value (kSilentLog where the waveform is
+  // silent), plus kNegative on the negative half.
   std::array<std::array<std::uint16_t, 1024>, 4> wave{};
-  // The exponent table read at a whole log value, the integer part shifting it down: every
-  // wave entry's log value plus the largest attenuation (511 << 3) fits.
-  std::array<std::int16_t, 8192> linear{};
+  // An operator's output for a wave entry plus an attenuation of at most kSilentLog: the
+  // exponent table read at the log value's fraction and shifted down by its integer part, its
+  // bits inverted on the negative half (so that at full attenuation it reads -1, as the chip).
+  std::array<std::int16_t, kNegative + 2 * kSilentLog + 1> output{};
 };
 
 // Built once, on first use.
