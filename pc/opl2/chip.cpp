@@ -321,17 +321,17 @@ bool Chip::KeyEventPending() const {
 }
 
 // The modulators' feedback makes each a chain from one sample to the next; the nine chains are
-// independent, so they are interleaved sample by sample. The loop holds each phase in the top
-// 19 bits of a word, so the wave index is its top ten bits and the feedback, multiplied up
-// there with the bits below its point cleared, is added to it before they are taken.
+// independent, so they are interleaved sample by sample. Each channel's row of `modulation`
+// starts with the modulator's two outputs before the run, which feed back like the rest. The
+// loop holds each phase in the top 19 bits of a word, so the wave index is its top ten bits
+// and the feedback, multiplied up there with the bits below its point cleared, is added to it
+// before they are taken.
 void Chip::RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation) {
   constexpr unsigned kUnused = 32 - 19;
   constexpr unsigned kIndexShift = kUnused + kPhaseToWave;
   struct Lane {
     std::uint32_t phase;
     std::uint32_t step;
-    std::int32_t out;
-    std::int32_t previous;
     std::uint32_t feedback_scale;
     std::uint32_t feedback_mask;
     const std::uint16_t* wave;
@@ -340,31 +340,26 @@ void Chip::RunModulators(std::size_t n, const Attenuations& attenuation, Modulat
   for (int ch = 0; ch < kChannels; ++ch) {
     const Operator& mod = modulator(ch);
     const Channel& c = channels_[ch];
-    lanes[ch] = {mod.phase << kUnused,
-                 mod.step << kUnused,
-                 mod.out,
-                 mod.previous,
-                 1u << (kIndexShift - c.feedback_shift),
-                 static_cast<std::uint32_t>(c.feedback_mask) << kIndexShift,
-                 mod.wave};
+    lanes[ch] = {mod.phase << kUnused, mod.step << kUnused, 1u << (kIndexShift - c.feedback_shift),
+                 static_cast<std::uint32_t>(c.feedback_mask) << kIndexShift, mod.wave};
+    modulation[ch][0] = mod.previous;
+    modulation[ch][1] = mod.out;
   }
   for (std::size_t i = 0; i < n; ++i) {
     for (int ch = 0; ch < kChannels; ++ch) {
       Lane& l = lanes[ch];
+      std::int32_t* m = modulation[ch] + i;  // the two outputs before, then this one
       const std::uint32_t self =
-          static_cast<std::uint32_t>(l.out + l.previous) * l.feedback_scale & l.feedback_mask;
+          static_cast<std::uint32_t>(m[0] + m[1]) * l.feedback_scale & l.feedback_mask;
       const std::uint16_t entry = l.wave[(l.phase + self) >> kIndexShift];
-      const std::int32_t o = WaveOutput(*tables_, entry, attenuation[2 * ch][i]);
+      m[2] = WaveOutput(*tables_, entry, attenuation[2 * ch][i]);
       l.phase += l.step;
-      l.previous = l.out;
-      l.out = o;
-      modulation[ch][i] = o;
     }
   }
   for (int ch = 0; ch < kChannels; ++ch) {
     modulator(ch).phase = lanes[ch].phase >> kUnused;
-    modulator(ch).out = lanes[ch].out;
-    modulator(ch).previous = lanes[ch].previous;
+    modulator(ch).previous = modulation[ch][n];
+    modulator(ch).out = modulation[ch][n + 1];
   }
 }
 
@@ -374,7 +369,7 @@ void Chip::AddCarriers(std::size_t n, const Attenuations& attenuation,
                        const Modulations& modulation, std::int32_t* now, std::int32_t* late) {
   static constexpr std::int32_t kUnmoved[kLongestRun] = {};
   for (int ch = 0; ch < kChannels; ++ch) {
-    const std::int32_t* m = modulation[ch];
+    const std::int32_t* m = modulation[ch] + 2;
     if (channels_[ch].fm_mask == 0) {
       for (std::size_t i = 0; i < n; ++i) now[i] += m[i];
       m = kUnmoved;

@@ -72,7 +72,7 @@ class Chip {
   // attenuations and the modulators' outputs per sample, then the carriers summed.
   static constexpr std::size_t kLongestRun = Lfo::kTremoloPeriod;
   using Attenuations = std::uint32_t[2 * kChannels][kLongestRun];
-  using Modulations = std::int32_t[kChannels][kLongestRun];
+  using Modulations = std::int32_t[kChannels][kLongestRun + 2];
   void RenderRun(std::int16_t* out, std::size_t n);
   void RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation);
   void AddCarriers(std::size_t n, const Attenuations& attenuation, const Modulations& modulation,

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <limits>
 
 namespace pc::opl2 {
 
@@ -55,6 +56,18 @@ constexpr std::uint32_t EnvelopeIncrement(std::uint8_t rate, std::uint32_t count
   return (1u + kFastDoubles[low][((counter + 5) >> 1) & 7]) << (high - 13);
 }
 
+// Counter values from `counter` on at which a rate surely takes no step: rates 4-47 step at
+// most once every 2^(12 - rate/4) samples, below 4 never; 0 when it may step at once.
+inline constexpr std::uint32_t kForever = std::numeric_limits<std::uint32_t>::max();
+constexpr std::uint32_t StillFor(std::uint8_t rate, std::uint32_t counter) {
+  const unsigned high = rate >> 2;
+  if (high == 0) return kForever;
+  if (high >= 12) return 0;
+  const std::uint32_t period = 1u << (12 - high);
+  const std::uint32_t into = counter & (period - 1);
+  return into == 0 ? 0 : period - into;
+}
+
 struct Envelope {
   std::uint16_t level = kMaxAttenuation;
   Stage stage = Stage::kOff;
@@ -70,6 +83,26 @@ struct Envelope {
   bool Idle() const { return stage == Stage::kOff; }
   // Clocking changes nothing: released all the way, or held at the sustain level.
   bool Holding() const { return stage == Stage::kOff || (stage == Stage::kSustain && sustained); }
+
+  // How many clocks from global counter value `counter` on surely change neither the level nor
+  // the stage (0 when the next may).
+  std::uint32_t StillFor(std::uint32_t counter) const {
+    switch (stage) {
+      case Stage::kAttack:
+        return attack_rate >= 60 || level == 0 ? 0 : opl2::StillFor(attack_rate, counter);
+      case Stage::kDecay:
+        return level >= sustain_level ? 0 : opl2::StillFor(decay_rate, counter);
+      case Stage::kSustain:
+        // Decaying on at the release rate stops at full attenuation without changing stage.
+        if (sustained || level == kMaxAttenuation) return kForever;
+        return opl2::StillFor(release_rate, counter);
+      case Stage::kRelease:
+        return level == kMaxAttenuation ? 0 : opl2::StillFor(release_rate, counter);
+      case Stage::kOff:
+        break;
+    }
+    return kForever;
+  }
 
   void KeyOn() {
     stage = Stage::kAttack;

@@ -104,19 +104,21 @@ struct Operator {
   }
 
   // The attenuation of each of the next n samples, the envelope clocked after each as Clock
-  // does with no key event pending, from global counter value `counter` on. The phase is the
-  // caller's to move on.
+  // does with no key event pending, from global counter value `counter` on. Samples in which
+  // the envelope surely stands still are filled in at once. The phase is the caller's to move.
   void RunEnvelope(std::uint32_t counter, std::uint32_t tremolo_level, std::size_t n,
                    std::uint32_t* levels) {
-    if (envelope.Holding()) {
-      std::fill_n(levels, n, attenuation);
-      return;
-    }
-    for (std::size_t i = 0; i < n; ++i) {
+    std::size_t i = 0;
+    while (true) {
+      const std::size_t still = std::min<std::size_t>(n - i, envelope.StillFor(counter + i));
+      std::fill_n(levels + i, still, attenuation);
+      i += still;
+      if (i == n) return;
       levels[i] = attenuation;
       const std::uint16_t before = envelope.level;
       envelope.Clock(counter + static_cast<std::uint32_t>(i));
       if (envelope.level != before) Refresh(tremolo_level);
+      ++i;
     }
   }
 };
