@@ -80,9 +80,11 @@ struct TunnelBench {
   Plane& previous = planes[3];
   Plane& screen = planes[4];
   scenes::Tunnel state;
+  scenes::PolarSymmetry symmetry;
 
   TunnelBench() {
     scenes::BuildPolarTable(polar);
+    symmetry = scenes::FindPolarSymmetry(polar);
     scenes::GenerateTexture(texture, state.random);
     scenes::BuildSineTable(state.SineTable);
   }
@@ -94,7 +96,7 @@ void BM_TunnelFrame(benchmark::State& state) {
   const bench::RatioToMemcpy ratio(state);
   for (auto _ : state) {
     scenes::BuildWobbleTable(t.state);
-    scenes::RenderTunnel(t.state, t.polar, t.texture, t.frame);
+    scenes::RenderTunnel(t.state, t.polar, t.texture, t.frame, t.symmetry);
     scenes::BlendTunnel(t.frame, t.previous, t.screen);
     benchmark::DoNotOptimize(t.screen.data());
     benchmark::ClobberMemory();
@@ -102,19 +104,22 @@ void BM_TunnelFrame(benchmark::State& state) {
 }
 BENCHMARK(BM_TunnelFrame);
 
+// Argument 1: as the scene renders, the lower half from the upper; 0: every pixel pair read.
 void BM_RenderTunnel(benchmark::State& state) {
   TunnelBench t;
   scenes::BuildWobbleTable(t.state);
+  const auto symmetry = state.range(0) != 0 ? t.symmetry : scenes::PolarSymmetry::kNone;
   const bench::RatioToMemcpy ratio(state);
   for (auto _ : state) {
-    scenes::RenderTunnel(t.state, t.polar, t.texture, t.frame);
+    scenes::RenderTunnel(t.state, t.polar, t.texture, t.frame, symmetry);
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_RenderTunnel);
+BENCHMARK(BM_RenderTunnel)->Arg(0)->Arg(1);
 
-// The bound of the tunnel's render: only its 32,000 texel reads (addresses worked out before)
-// and the writes, with the texture larger than the first-level cache.
+// What reading every pixel pair's texel costs at least: the texel reads alone (addresses worked
+// out before) and the writes, four pairs a store, with the texture larger than the first-level
+// cache. Half of it is the bound of the scene's render.
 void BM_TunnelTexelReads(benchmark::State& state) {
   TunnelBench t;
   scenes::BuildWobbleTable(t.state);
@@ -129,10 +134,11 @@ void BM_TunnelTexelReads(benchmark::State& state) {
   }
   const bench::RatioToMemcpy ratio(state);
   for (auto _ : state) {
-    for (int e = 0; e < kPixels / 2; ++e) {
-      const std::uint8_t c = t.texture[index[e]];
-      t.frame[2 * e] = c;
-      t.frame[2 * e + 1] = c;
+    for (int e = 0; e < kPixels / 2; e += 4) {
+      std::uint64_t texels = 0;
+      for (int k = 0; k < 4; ++k) texels |= std::uint64_t{t.texture[index[e + k]]} << (16 * k);
+      texels *= 0x0101;
+      std::memcpy(&t.frame[2 * e], &texels, 8);
     }
     benchmark::ClobberMemory();
   }

@@ -14,7 +14,6 @@ constexpr std::uint16_t kPhaseMask = 511;
 constexpr std::uint16_t kPhase1Step = 6;
 constexpr std::uint16_t kPhase2Step = 4;
 constexpr std::uint8_t kRotationStep = 4;
-constexpr int kPolarEntries = kPixels / 2;
 constexpr std::uint8_t kBlendLift = 2;
 
 }  // namespace
@@ -30,33 +29,96 @@ void BuildWobbleTable(Tunnel& state) {
   }
 }
 
+namespace {
+
+// Per angle, this frame's texture row and the ripple added to the distance to give the column.
+struct AngleTable {
+  std::array<const std::uint8_t*, 256> row;
+  std::array<std::uint8_t, 256> ripple;
+};
+
 // Texture rows follow the angle (twisted by the wobble), columns the distance (rippled by it).
-// All but the distance depends on the angle alone, so each frame first makes a table of, per
-// angle, the texture row (high byte) and the column's ripple (low byte). The loop then costs half
-// a load of the polar table, one look-up, one texel and half a store per pixel pair. Bytes go
-// in and out in little-endian order.
-void RenderTunnel(Tunnel& state, const Plane& polar, const Plane& texture, Plane& frame) {
-  state.TunnelRotation += kRotationStep;
-  state.TunnelWave += 1;
+AngleTable MakeAngleTable(const Tunnel& state, const Plane& texture) {
   const Wobbles& wobble = state.WobbleTable;
-  std::array<std::uint16_t, 256> row_and_ripple;
+  AngleTable table;
   for (int angle = 0; angle < 256; ++angle) {
     const auto t = static_cast<std::uint8_t>(angle + state.TunnelRotation);
     const std::uint8_t w = wobble[t];
     const auto row = static_cast<std::uint8_t>(t + wobble[w]);
-    const std::uint8_t ripple = wobble[static_cast<std::uint8_t>(w - state.TunnelWave)];
-    row_and_ripple[angle] = static_cast<std::uint16_t>(row << 8 | ripple);
+    table.row[angle] = &texture[static_cast<std::size_t>(row) << 8];
+    table.ripple[angle] = wobble[static_cast<std::uint8_t>(w - state.TunnelWave)];
   }
-  for (int e = 0; e < kPolarEntries; e += 2) {
-    std::uint32_t entries;  // distance, angle, distance, angle
-    std::memcpy(&entries, &polar[2 * e], 4);
-    std::uint32_t pixels = 0;
-    for (int k = 0; k < 2; ++k, entries >>= 16) {
-      const std::uint16_t key = row_and_ripple[(entries >> 8) & 0xFF];
-      const auto u = static_cast<std::uint8_t>(entries + key);
-      pixels |= (texture[(key & 0xFF00) | u] * 0x0101u) << (16 * k);
+  return table;
+}
+
+std::uint8_t Texel(const AngleTable& table, const Plane& polar, int e) {
+  const std::uint8_t distance = polar[2 * e];
+  const std::uint8_t angle = polar[2 * e + 1];
+  return table.row[angle][static_cast<std::uint8_t>(distance + table.ripple[angle])];
+}
+
+// Entries e to e + 3 as the frame holds them: two equal bytes a pair, in little-endian order.
+std::uint64_t FourPairs(const AngleTable& table, const Plane& polar, int e) {
+  std::uint64_t texels = 0;
+  for (int k = 0; k < 4; ++k) texels |= std::uint64_t{Texel(table, polar, e + k)} << (16 * k);
+  return texels * 0x0101;
+}
+
+// Entries first to end - 1, a multiple of four.
+void RenderEntries(const AngleTable& table, const Plane& polar, Plane& frame, int first, int end) {
+  for (int e = first; e < end; e += 4) {
+    const std::uint64_t pairs = FourPairs(table, polar, e);
+    std::memcpy(&frame[2 * e], &pairs, 8);
+  }
+}
+
+// The partner of column c is column 160 - c of the partner row; column 0 has none, so the first
+// four pairs give only three partners.
+void RenderRowAndPartner(const AngleTable& table, const Plane& polar, Plane& frame, int row) {
+  const int first = row * kPolarRowEntries;
+  for (int e = first; e < first + kPolarRowEntries; e += 4) {
+    const std::uint64_t pairs = FourPairs(table, polar, e);
+    std::memcpy(&frame[2 * e], &pairs, 8);
+    // The bytes of a pair are equal, so reversing the bytes reverses the pairs.
+    const std::uint64_t reversed = __builtin_bswap64(pairs);
+    const int last_partner = kHalfTurnSum - e - 3;
+    if (e == first) {
+      std::memcpy(&frame[2 * last_partner], &reversed, 6);
+    } else {
+      std::memcpy(&frame[2 * last_partner], &reversed, 8);
     }
-    std::memcpy(&frame[2 * e], &pixels, 4);
+  }
+}
+
+// Rows 1-99 give rows 199-101 but for their first column; row 0 has no partner and row 100 is
+// its own.
+void RenderHalfTurn(const AngleTable& table, const Plane& polar, Plane& frame) {
+  constexpr int kMiddleRow = kPolarRows / 2;
+  RenderEntries(table, polar, frame, 0, kPolarRowEntries);
+  for (int row = 1; row < kMiddleRow; ++row) RenderRowAndPartner(table, polar, frame, row);
+  const int middle = kMiddleRow * kPolarRowEntries;
+  RenderEntries(table, polar, frame, middle, middle + kPolarRowEntries);
+  for (int row = kMiddleRow + 1; row < kPolarRows; ++row) {
+    const int e = row * kPolarRowEntries;
+    const std::uint8_t texel = Texel(table, polar, e);
+    frame[2 * e] = texel;
+    frame[2 * e + 1] = texel;
+  }
+}
+
+}  // namespace
+
+// All but the distance depends on the angle alone, so each frame first makes a table by angle;
+// the loop then costs per pixel pair two table reads, one texel and a quarter of a store.
+void RenderTunnel(Tunnel& state, const Plane& polar, const Plane& texture, Plane& frame,
+                  PolarSymmetry symmetry) {
+  state.TunnelRotation += kRotationStep;
+  state.TunnelWave += 1;
+  const AngleTable table = MakeAngleTable(state, texture);
+  if (symmetry == PolarSymmetry::kHalfTurn) {
+    RenderHalfTurn(table, polar, frame);
+  } else {
+    RenderEntries(table, polar, frame, 0, kPolarEntries);
   }
 }
 
@@ -74,12 +136,13 @@ void BlendTunnel(const Plane& frame, Plane& previous, Plane& screen) {
 void TunnelScene(platform::Platform& p, Tunnel& state) {
   BuildPolarTable(p.PlaneB);
   platform::SpendCpuTime(p, kPolarTableCycles);
+  const PolarSymmetry symmetry = FindPolarSymmetry(p.PlaneB);
   GenerateTexture(p.PlaneA, state.random);
   BuildSineTable(state.SineTable);
   for (int frame = 0; frame < kTunnelFrames; ++frame) {
     const std::uint8_t scan_code = platform::WaitRetrace(p);
     BuildWobbleTable(state);
-    RenderTunnel(state, p.PlaneB, p.PlaneA, p.PlaneC);
+    RenderTunnel(state, p.PlaneB, p.PlaneA, p.PlaneC, symmetry);
     BlendTunnel(p.PlaneC, p.PlaneD, p.Screen());
     if (scan_code == kEscapeScanCode) return;
   }

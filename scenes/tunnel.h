@@ -28,9 +28,10 @@ struct Tunnel {
 
 // Advances the two phases and derives this frame's distortion bytes from SineTable.
 void BuildWobbleTable(Tunnel& state);
-// Advances rotation and wave, then maps the texture through the polar table into `frame`.
+// Advances rotation and wave, then maps the texture through the polar table into `frame`. With
+// kHalfTurn (which `polar` must have) each pixel pair in the upper half also gives its partner.
 void RenderTunnel(Tunnel& state, const platform::Plane& polar, const platform::Plane& texture,
-                  platform::Plane& frame);
+                  platform::Plane& frame, PolarSymmetry symmetry = PolarSymmetry::kNone);
 // Averages the raw frame with the previous blended one; the result goes to screen and previous.
 void BlendTunnel(const platform::Plane& frame, platform::Plane& previous, platform::Plane& screen);
 

@@ -9,8 +9,8 @@ namespace {
 
 using platform::Plane;
 
-constexpr int kPolarHalfWidth = 80;  // pixel pairs either side of the centre
-constexpr int kPolarHalfHeight = 100;
+constexpr int kPolarHalfWidth = kPolarRowEntries / 2;  // pixel pairs either side of the centre
+constexpr int kPolarHalfHeight = kPolarRows / 2;
 constexpr double kAngleSteps = 256.0;  // per half turn
 constexpr double kSineAmplitude = 24.0;
 constexpr double kSineHalfPeriod = 128.0;
@@ -88,6 +88,17 @@ void BuildPolarTable(Plane& polar) {
       polar[o++] = RoundedLowByte(kAngleSteps * (turn / std::numbers::pi));
     }
   }
+}
+
+PolarSymmetry FindPolarSymmetry(const Plane& polar) {
+  for (int e = kPolarRowEntries; e < kPolarEntries; ++e) {
+    if (e % kPolarRowEntries == 0) continue;
+    const int partner = kHalfTurnSum - e;
+    if (polar[2 * e] != polar[2 * partner] || polar[2 * e + 1] != polar[2 * partner + 1]) {
+      return PolarSymmetry::kNone;
+    }
+  }
+  return PolarSymmetry::kHalfTurn;
 }
 
 void BuildSineTable(Sines& sine) {

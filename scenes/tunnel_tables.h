@@ -30,7 +30,17 @@ inline constexpr std::uint64_t kPolarTableCycles = kPolarEntryCycles * 32'000;
 
 // PolarTable in plane offsets 0-63,999: entry e = 160 * (y + 100) + (x + 80), x counting pixel
 // pairs; byte 2e the distance, 2e + 1 the angle (one full turn spans 512 steps).
+inline constexpr int kPolarRowEntries = 160;
+inline constexpr int kPolarRows = 200;
+inline constexpr int kPolarEntries = kPolarRowEntries * kPolarRows;
 void BuildPolarTable(platform::Plane& polar);
+
+// Opposite directions share distance and angle byte, so the table built above looks the same
+// after half a turn about its centre: entry e equals its partner kHalfTurnSum - e everywhere but
+// in row 0 and column 0, which have no partner.
+enum class PolarSymmetry : bool { kNone, kHalfTurn };
+inline constexpr int kHalfTurnSum = kPolarEntries + kPolarRowEntries;
+PolarSymmetry FindPolarSymmetry(const platform::Plane& polar);
 void BuildSineTable(Sines& sine);
 std::uint16_t NextRandom(Random& random);
 // Fills the 256x256 texture (texel (v, u) at 256 v + u) with values 12-49.

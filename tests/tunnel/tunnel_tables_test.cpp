@@ -65,6 +65,29 @@ TEST_F(PolarTableTest, OppositeDirectionsShareDistanceAndAngleByte) {
   }
 }
 
+// Row 0 and column 0 have no partner; any other entry changed alone breaks the symmetry.
+TEST_F(PolarTableTest, HalfTurnSymmetryFoundOnlyWhereEveryPartnerAgrees) {
+  EXPECT_EQ(scenes::FindPolarSymmetry(*polar_), scenes::PolarSymmetry::kHalfTurn);
+  struct Case {
+    int byte;
+    scenes::PolarSymmetry found;
+  };
+  const Case cases[] = {
+      {2 * Entry(5, -100), scenes::PolarSymmetry::kHalfTurn},     // row 0
+      {2 * Entry(-80, 7) + 1, scenes::PolarSymmetry::kHalfTurn},  // column 0
+      {2 * Entry(5, 7), scenes::PolarSymmetry::kNone},            // a distance
+      {2 * Entry(79, 99) + 1, scenes::PolarSymmetry::kNone},      // the last angle
+      {2 * Entry(-79, -99), scenes::PolarSymmetry::kNone},        // the first partnered entry
+      {2 * Entry(3, 0) + 1, scenes::PolarSymmetry::kNone},        // the middle row
+  };
+  platform::Plane changed = *polar_;
+  for (const Case& c : cases) {
+    changed[c.byte] ^= 1;
+    EXPECT_EQ(scenes::FindPolarSymmetry(changed), c.found) << "byte " << c.byte;
+    changed[c.byte] ^= 1;
+  }
+}
+
 TEST(BuildSineTable, Values) {
   scenes::Sines sine{};
   scenes::BuildSineTable(sine);

@@ -97,6 +97,30 @@ TEST_F(RenderTunnelTest, RowFollowsAngleAndTheDoubleLookUp) {
   }
 }
 
+// The scene's own tables, drawn both ways over frames whose rotation and wave wrap; nothing past
+// the frame is written.
+TEST(RenderTunnel, HalfTurnDrawsTheFrameEveryPairReadDraws) {
+  auto polar = std::make_unique<Plane>();
+  auto texture = std::make_unique<Plane>();
+  auto whole = std::make_unique<Plane>();
+  auto halves = std::make_unique<Plane>();
+  Tunnel state;
+  scenes::BuildPolarTable(*polar);
+  ASSERT_EQ(scenes::FindPolarSymmetry(*polar), scenes::PolarSymmetry::kHalfTurn);
+  scenes::GenerateTexture(*texture, state.random);
+  scenes::BuildSineTable(state.SineTable);
+  whole->fill(0xEE);
+  halves->fill(0xEE);
+  for (int frame = 0; frame < 70; ++frame) {
+    scenes::BuildWobbleTable(state);
+    Tunnel copy = state;
+    scenes::RenderTunnel(state, *polar, *texture, *whole);
+    scenes::RenderTunnel(copy, *polar, *texture, *halves, scenes::PolarSymmetry::kHalfTurn);
+    ASSERT_EQ(*whole, *halves) << "frame " << frame;
+  }
+  EXPECT_EQ((*halves)[kPixels], 0xEE);
+}
+
 TEST(BlendTunnel, HalvesTheSumAndLiftsByTwo) {
   struct Case {
     std::uint8_t raw, previous, shown;
