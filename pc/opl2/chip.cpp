@@ -324,42 +324,40 @@ bool Chip::KeyEventPending() const {
 // independent, so they are interleaved sample by sample. Each channel's row of `modulation`
 // starts with the modulator's two outputs before the run, which feed back like the rest. The
 // loop holds each phase in the top 19 bits of a word, so the wave index is its top ten bits
-// and the feedback, multiplied up there with the bits below its point cleared, is added to it
-// before they are taken.
+// and the feedback, multiplied up there (by 0 at FB 0) with the bits below its point cleared,
+// is added to it before they are taken.
 void Chip::RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation) {
   constexpr unsigned kUnused = 32 - 19;
   constexpr unsigned kIndexShift = kUnused + kPhaseToWave;
-  struct Lane {
-    std::uint32_t phase;
-    std::uint32_t step;
-    std::uint32_t feedback_scale;
-    std::uint32_t feedback_mask;
-    const std::uint16_t* wave;
-  };
-  Lane lanes[kChannels];
+  constexpr std::uint32_t kIndexBits = ~0u << kIndexShift;
+  std::uint32_t phases[kChannels][kLongestRun];
+  std::uint32_t feedback_scale[kChannels];
+  const std::uint16_t* waves[kChannels];
   for (int ch = 0; ch < kChannels; ++ch) {
     const Operator& mod = modulator(ch);
     const Channel& c = channels_[ch];
-    lanes[ch] = {mod.phase << kUnused, mod.step << kUnused, 1u << (kIndexShift - c.feedback_shift),
-                 static_cast<std::uint32_t>(c.feedback_mask) << kIndexShift, mod.wave};
+    const std::uint32_t p = mod.phase << kUnused;
+    const std::uint32_t s = mod.step << kUnused;
+    for (std::size_t i = 0; i < n; ++i) phases[ch][i] = p + static_cast<std::uint32_t>(i) * s;
+    feedback_scale[ch] = c.feedback_mask ? 1u << (kIndexShift - c.feedback_shift) : 0;
+    waves[ch] = mod.wave;
     modulation[ch][0] = mod.previous;
     modulation[ch][1] = mod.out;
   }
   for (std::size_t i = 0; i < n; ++i) {
     for (int ch = 0; ch < kChannels; ++ch) {
-      Lane& l = lanes[ch];
       std::int32_t* m = modulation[ch] + i;  // the two outputs before, then this one
       const std::uint32_t self =
-          static_cast<std::uint32_t>(m[0] + m[1]) * l.feedback_scale & l.feedback_mask;
-      const std::uint16_t entry = l.wave[(l.phase + self) >> kIndexShift];
+          static_cast<std::uint32_t>(m[0] + m[1]) * feedback_scale[ch] & kIndexBits;
+      const std::uint16_t entry = waves[ch][(phases[ch][i] + self) >> kIndexShift];
       m[2] = WaveOutput(*tables_, entry, attenuation[2 * ch][i]);
-      l.phase += l.step;
     }
   }
   for (int ch = 0; ch < kChannels; ++ch) {
-    modulator(ch).phase = lanes[ch].phase >> kUnused;
-    modulator(ch).previous = modulation[ch][n];
-    modulator(ch).out = modulation[ch][n + 1];
+    Operator& mod = modulator(ch);
+    mod.phase = (mod.phase + static_cast<std::uint32_t>(n) * mod.step) & kPhaseMask;
+    mod.previous = modulation[ch][n];
+    mod.out = modulation[ch][n + 1];
   }
 }
 
@@ -388,18 +386,31 @@ void Chip::MoveOn(std::size_t n) {
   UpdateTremolo();
 }
 
+// The attenuation rows for the next n samples.
+void Chip::TrackEnvelopes(std::size_t n) {
+  for (int k = 0; k < 2 * kChannels; ++k) {
+    Operator& op = ops_[k];
+    std::uint32_t* row = attenuation_[k];
+    if (op.envelope.StillFor(envelope_counter_) >= n) {
+      if (row_value_[k] == op.attenuation) continue;
+      std::fill_n(row, kLongestRun, op.attenuation);
+      row_value_[k] = op.attenuation;
+    } else {
+      op.RunEnvelope(envelope_counter_, tremolo_, n, row);
+      row_value_[k] = kMixed;
+    }
+  }
+}
+
 // n samples as Step renders them one by one, for a run with no key event pending, rhythm mode
 // off and the LFO's output still: every operator's step and the tremolo hold throughout.
 void Chip::RenderRun(std::int16_t* out, std::size_t n) {
-  Attenuations attenuation;
-  for (int k = 0; k < 2 * kChannels; ++k) {
-    ops_[k].RunEnvelope(envelope_counter_, tremolo_, n, attenuation[k]);
-  }
+  TrackEnvelopes(n);
   Modulations modulation;
-  RunModulators(n, attenuation, modulation);
+  RunModulators(n, attenuation_, modulation);
   std::int32_t now[kLongestRun] = {};
   std::int32_t late[kLongestRun + 1] = {late_carriers_};
-  AddCarriers(n, attenuation, modulation, now, late + 1);
+  AddCarriers(n, attenuation_, modulation, now, late + 1);
   late_carriers_ = late[n];
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t sum = now[i] + late[i];

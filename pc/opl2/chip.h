@@ -73,6 +73,7 @@ class Chip {
   static constexpr std::size_t kLongestRun = Lfo::kTremoloPeriod;
   using Attenuations = std::uint32_t[2 * kChannels][kLongestRun];
   using Modulations = std::int32_t[kChannels][kLongestRun + 2];
+  void TrackEnvelopes(std::size_t n);
   void RenderRun(std::int16_t* out, std::size_t n);
   void RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation);
   void AddCarriers(std::size_t n, const Attenuations& attenuation, const Modulations& modulation,
@@ -93,6 +94,16 @@ class Chip {
   std::uint32_t envelope_counter_ = 0u - 3u;
   Lfo lfo_;
   std::uint32_t tremolo_ = 0;  // the LFO's current tremolo attenuation
+  // Each operator's attenuations over the run being rendered. Most operators stand still for
+  // many runs: their rows, filled with one value throughout, stay as they are while it holds.
+  static constexpr std::uint32_t kMixed = ~0u;  // no attenuation has this value
+  Attenuations attenuation_{};
+  std::array<std::uint32_t, 2 * kChannels> row_value_ = MixedRows();
+  static constexpr std::array<std::uint32_t, 2 * kChannels> MixedRows() {
+    std::array<std::uint32_t, 2 * kChannels> rows{};
+    rows.fill(kMixed);
+    return rows;
+  }
 };
 
 }  // namespace pc::opl2

@@ -94,11 +94,13 @@ struct Operator {
   // modulation[i]; the attenuations come from RunEnvelope.
   void AddRun(const Tables& t, std::size_t n, const std::uint32_t* levels,
               const std::int32_t* modulation, std::int32_t* sum) {
+    const std::uint16_t* w = wave;  // held, as writes to `sum` could alias the members
+    const std::uint32_t s = step;
     std::uint32_t p = phase;
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint32_t index = (p >> kPhaseToWave) + static_cast<std::uint32_t>(modulation[i]);
-      sum[i] += WaveOutput(t, wave[index & 0x3FF], levels[i]);
-      p += step;
+      sum[i] += WaveOutput(t, w[index & 0x3FF], levels[i]);
+      p += s;
     }
     phase = p & kPhaseMask;
   }
