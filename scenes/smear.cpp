@@ -1,23 +1,27 @@
 // Each new value waits for the one just left of it, so done pixel by pixel the pass is one long
-// chain of dependent steps. It is done instead 128 pixels at a time, as 16 runs of 8 worked side
-// by side in the lanes of a vector:
+// chain of dependent steps. It is done instead a block at a time, as runs of 8 pixels worked side
+// by side in the lanes of a vector, 16 or 32 runs a block, each run started from a guess:
 //
-// The step n = max(0, ((s + left) >> 2) - decay) is monotone in `left`, and while every value is
-// at most 63, three steps narrow any two starting values to results at most 1 apart. So a run's
-// last value is, for any incoming left value l, c + (l >= t): c is the run started from 0, and t,
-// the smallest l that reaches c + 1, follows backwards from c + 1 through the run's sums (to reach
-// r after a sum s, the value before must be at least 4 (r + decay) - s). Maps of that shape
-// compose into maps of that shape, so the incoming value of every run follows from the block's
-// in a prefix scan across the lanes; then all 16 runs are stepped again from their true starts.
+// Every run is first stepped from 0, and its last value is taken as where the next run starts.
+// Then every run is stepped from that start, the first from the true value left of the block.
+// When each run ends on the value the next one was started from, every start was right (the
+// first is, and each later one is what the run before it truly ended on) and the block is done;
+// otherwise the runs are stepped again from the ends just found, which settles at least one more
+// run each time. A run's end mostly does not depend on its start at all: within three steps any
+// two starts come within 1 of each other, and mostly meet.
 //
-// A block of 128 reads, above it, only pixels of the blocks before the one just done, so two
-// blocks overlap in the processor. Blocks where some value exceeds 63 (a picture not yet smeared),
-// and the pixels after the last whole block, are done pixel by pixel. The vector type is the
-// compiler's generic one: SSE2 on x86-64, SIMD128 in WebAssembly, plain bytes where there is no
-// vector unit.
+// The lanes add modulo 256, which is the hearts' rule. The logo's sums do not wrap: its blocks
+// are taken only while every value is at most 63, which keeps every sum below 256 and every new
+// value at most 63; other blocks, and the pixels after the last whole block, are done pixel by
+// pixel.
+//
+// The vector type is the compiler's generic one: 16 bytes on SSE2 and in WebAssembly, 32 where an
+// x86-64 processor has AVX2 (the same code, built a second time for that unit and chosen when the
+// program runs), plain bytes where there is no vector unit.
 #include "scenes/smear.h"
 
 #include <cstring>
+#include <utility>
 
 #include "platform/platform.h"
 
@@ -26,7 +30,6 @@ namespace {
 
 using platform::kWidth;
 
-using Bytes = std::uint8_t __attribute__((vector_size(16)));
 // A 386 or 486 has no vector unit: its lanes would be stepped one byte at a time, slower than
 // the plain pass and several times its code.
 #if defined(__i386__) && !defined(__SSE2__)
@@ -34,60 +37,198 @@ constexpr bool kVectorUnit = false;
 #else
 constexpr bool kVectorUnit = true;
 #endif
-constexpr int kLanes = 16;  // runs
-constexpr int kRun = 8;     // pixels a run, and vectors a block
-constexpr int kBlock = kLanes * kRun;
-// Interleaving vectors i and i + 4 of eight is a rotation of the seven bits of a byte's place:
-// four rounds bring the runs' j-th bytes together in vector j, three more bring them back.
+// An x86-64 processor may have AVX2, asked when the program runs (a DOS or browser build never).
+#if defined(__x86_64__) && (defined(__GNUC__) || defined(__clang__))
+#define VESNA_SMEAR_WIDE 1
+#else
+#define VESNA_SMEAR_WIDE 0
+#endif
+
+// Every helper below is inlined into the pass of one vector width, so 32-byte vectors never
+// cross a call and the calling convention of a build without AVX does not matter (the compiler
+// says where it would, at the end of the file).
+#pragma GCC diagnostic ignored "-Wpsabi"
+#define VESNA_INLINE [[gnu::always_inline]] inline
+
+using Bytes16 = std::uint8_t __attribute__((vector_size(16)));
+using Bytes32 = std::uint8_t __attribute__((vector_size(32)));
+template <class Bytes>
+constexpr int kLanes = sizeof(Bytes);
+
+constexpr int kRun = 8;    // pixels a run, and vectors a block
+constexpr int kHalf = 16;  // bytes the interleaving keeps apart
+// Interleaving vectors i and i + 4 of eight is a rotation of the seven bits of a byte's place in
+// 16-byte halves: four rounds bring the runs' j-th bytes together in vector j, three more bring
+// them back.
 constexpr int kToLanes = 4;
 constexpr int kFromLanes = 3;
-// Values up to 63 and new left neighbours up to 62 keep every sum below 256; new values are
-// then at most 62, so a run needing 63 or more never gets it.
 constexpr std::uint8_t kFastLimit = 63;
-constexpr std::uint8_t kNever = 63;
 
-Bytes Load(const std::uint8_t* p) {
+template <class Bytes>
+VESNA_INLINE Bytes Load(const std::uint8_t* p) {
   Bytes v;
   std::memcpy(&v, p, sizeof v);
   return v;
 }
 
-void Store(std::uint8_t* p, Bytes v) {
+template <class Bytes>
+VESNA_INLINE void Store(std::uint8_t* p, Bytes v) {
   std::memcpy(p, &v, sizeof v);
 }
 
-Bytes Splat(std::uint8_t b) {
-  return Bytes{} + b;
-}
-
-Bytes Max(Bytes a, Bytes b) {
+template <class Bytes>
+VESNA_INLINE Bytes Max(Bytes a, Bytes b) {
   return a > b ? a : b;
 }
 
-Bytes Min(Bytes a, Bytes b) {
-  return a < b ? a : b;
+template <class Bytes>
+VESNA_INLINE bool AnyLane(Bytes v) {
+  std::uint64_t words[kLanes<Bytes> / 8];
+  std::memcpy(words, &v, sizeof words);
+  std::uint64_t any = 0;
+  for (const std::uint64_t w : words) any |= w;
+  return any != 0;
 }
 
-// a - b, 0 where b is larger.
-Bytes SubtractFloored(Bytes a, Bytes b) {
-  return a > b ? a - b : Bytes{};
+// The lanes carry every value raised by the decay, and the sums come less the decay, so the step
+// max(0, average - decay) becomes max(average, decay) and the chain from pixel to pixel is four
+// instructions; the decay comes off again where a value is stored.
+template <class Bytes>
+VESNA_INLINE Bytes Step(Bytes sum_less_decay, Bytes raised_left, Bytes decay) {
+  constexpr Bytes kLowSix = Bytes{} + 63;  // the bits a byte keeps shifted right by 2
+  return Max(((sum_less_decay + raised_left) >> 2) & kLowSix, decay);
 }
 
-Bytes Step(Bytes sum, Bytes left, Bytes decay) {
-  return SubtractFloored((sum + left) >> 2, decay);
+// Byte i of the low (high) interleave of a and b, within 16-byte halves.
+constexpr int Interleaved(int lanes, int i, bool high) {
+  const int in_half = i % kHalf;
+  return (in_half % 2 == 1 ? lanes : 0) + i - in_half + in_half / 2 + (high ? kHalf / 2 : 0);
 }
 
-void Interleave(Bytes (&m)[kRun], int rounds) {
+template <class Bytes, std::size_t... i>
+VESNA_INLINE Bytes InterleaveLow(Bytes a, Bytes b, std::index_sequence<i...>) {
+  return __builtin_shufflevector(a, b, Interleaved(kLanes<Bytes>, i, false)...);
+}
+
+template <class Bytes, std::size_t... i>
+VESNA_INLINE Bytes InterleaveHigh(Bytes a, Bytes b, std::index_sequence<i...>) {
+  return __builtin_shufflevector(a, b, Interleaved(kLanes<Bytes>, i, true)...);
+}
+
+template <class Bytes>
+VESNA_INLINE void Interleave(Bytes (&m)[kRun], int rounds) {
+  constexpr auto lanes = std::make_index_sequence<kLanes<Bytes>>();
   for (int round = 0; round < rounds; ++round) {
     Bytes t[kRun];
     for (int i = 0; i < kRun / 2; ++i) {
-      t[2 * i] = __builtin_shufflevector(m[i], m[i + 4], 0, 16, 1, 17, 2, 18, 3, 19, 4, 20, 5, 21,
-                                         6, 22, 7, 23);
-      t[2 * i + 1] = __builtin_shufflevector(m[i], m[i + 4], 8, 24, 9, 25, 10, 26, 11, 27, 12, 28,
-                                             13, 29, 14, 30, 15, 31);
+      t[2 * i] = InterleaveLow<Bytes>(m[i], m[i + 4], lanes);
+      t[2 * i + 1] = InterleaveHigh<Bytes>(m[i], m[i + 4], lanes);
     }
     std::memcpy(m, t, sizeof t);
   }
+}
+
+// A block of 32 lanes is two blocks of 16, one in each half. Loaded and stored in place order,
+// vector m holds pixels 32 m to 32 m + 31; the block's vector k holds pixels 16 k to 16 k + 15
+// in its low half and 128 more in its high half.
+template <class Bytes>
+VESNA_INLINE Bytes Halves(Bytes a, Bytes b, bool high) {
+  static_assert(kLanes<Bytes> == 32);
+  return high ? __builtin_shufflevector(a, b, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
+                                        29, 30, 31, 48, 49, 50, 51, 52, 53, 54, 55, 56, 57, 58, 59,
+                                        60, 61, 62, 63)
+              : __builtin_shufflevector(a, b, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15,
+                                        32, 33, 34, 35, 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46,
+                                        47);
+}
+
+template <class Bytes>
+VESNA_INLINE void FromPlaceOrder(Bytes (&m)[kRun]) {
+  if constexpr (kLanes<Bytes> == 32) {
+    Bytes t[kRun];
+    for (int i = 0; i < kRun / 2; ++i) {
+      t[2 * i] = Halves(m[i], m[i + 4], false);
+      t[2 * i + 1] = Halves(m[i], m[i + 4], true);
+    }
+    std::memcpy(m, t, sizeof t);
+  }
+}
+
+template <class Bytes>
+VESNA_INLINE void ToPlaceOrder(Bytes (&m)[kRun]) {
+  if constexpr (kLanes<Bytes> == 32) {
+    Bytes t[kRun];
+    for (int i = 0; i < kRun / 2; ++i) {
+      t[i] = Halves(m[2 * i], m[2 * i + 1], false);
+      t[i + 4] = Halves(m[2 * i], m[2 * i + 1], true);
+    }
+    std::memcpy(m, t, sizeof t);
+  }
+}
+
+// Lane r takes lane r - 1 of `ends`, lane 0 takes `left`: where each run starts.
+template <class Bytes, std::size_t... i>
+VESNA_INLINE Bytes ShiftIn(Bytes ends, std::uint8_t left, std::index_sequence<i...>) {
+  const Bytes shifted =
+      __builtin_shufflevector(Bytes{}, ends, (i == 0 ? 0 : kLanes<Bytes> + int{i} - 1)...);
+  return shifted | Bytes{left};
+}
+
+template <class Bytes>
+VESNA_INLINE Bytes StartsOfRuns(Bytes ends, std::uint8_t left) {
+  return ShiftIn<Bytes>(ends, left, std::make_index_sequence<kLanes<Bytes>>());
+}
+
+// The three neighbours of each pixel that are known before the block is worked, in the block's
+// order, less the decay; false when the sums would wrap where the rule does not.
+template <class Bytes, bool kWraps>
+VESNA_INLINE bool SumOuterNeighbours(const std::uint8_t* block, Bytes decay, Bytes (&sums)[kRun]) {
+  Bytes largest{};
+  for (int m = 0; m < kRun; ++m) {
+    const std::uint8_t* p = block + m * kLanes<Bytes>;
+    const Bytes up = Load<Bytes>(p - kWidth);
+    const Bytes right = Load<Bytes>(p + 1);
+    const Bytes down = Load<Bytes>(p + kWidth);
+    if constexpr (!kWraps) largest = Max(largest, Max(up, Max(right, down)));
+    sums[m] = up + right + down - decay;
+  }
+  FromPlaceOrder(sums);
+  return kWraps || !AnyLane(largest > kFastLimit);
+}
+
+template <class Bytes>
+VESNA_INLINE void StepRuns(Bytes starts, const Bytes (&sums)[kRun], Bytes decay,
+                           Bytes (&values)[kRun]) {
+  Bytes v = starts;
+  for (int j = 0; j < kRun; ++j) values[j] = v = Step(sums[j], v, decay);
+}
+
+// Works one block of 8 lanes' pixels after a pixel whose new value is `left`; returns the
+// block's last new value.
+template <class Bytes>
+VESNA_INLINE std::uint8_t SmearBlock(std::uint8_t* block, std::uint8_t left, Bytes (&sums)[kRun],
+                                     Bytes decay, std::uint8_t* copy) {
+  Interleave(sums, kToLanes);  // sums[j]: the j-th sum of every run
+  Bytes from_zero = decay;
+  for (const Bytes& s : sums) from_zero = Step(s, from_zero, decay);
+
+  const auto raised_left = static_cast<std::uint8_t>(left + decay[0]);
+  Bytes values[kRun];
+  for (Bytes starts = StartsOfRuns(from_zero, raised_left);;) {
+    StepRuns(starts, sums, decay, values);
+    const Bytes next = StartsOfRuns(values[kRun - 1], raised_left);
+    if (!AnyLane(next != starts)) break;
+    starts = next;
+  }
+  for (Bytes& v : values) v -= decay;
+  const std::uint8_t last = values[kRun - 1][kLanes<Bytes> - 1];
+  Interleave(values, kFromLanes);
+  ToPlaceOrder(values);
+  for (int m = 0; m < kRun; ++m) {
+    Store(block + m * kLanes<Bytes>, values[m]);
+    if (copy != nullptr) Store(copy + m * kLanes<Bytes>, values[m]);
+  }
+  return last;
 }
 
 std::uint8_t PixelStep(const std::uint8_t* here, std::uint8_t left, SmearRule rule) {
@@ -97,112 +238,52 @@ std::uint8_t PixelStep(const std::uint8_t* here, std::uint8_t left, SmearRule ru
   return static_cast<std::uint8_t>(average > rule.decay ? average - rule.decay : 0);
 }
 
-// A run maps its incoming value x to low + (x >= need). Two runs in turn: the later one's low
-// plus 1 when the earlier one always, or for its larger results, reaches the later one's need.
-struct RunMap {
-  Bytes low;
-  Bytes need;
-};
-
-RunMap Then(const RunMap& earlier, const RunMap& later) {
-  const Bytes always = earlier.low >= later.need;
-  const Bytes sometimes = earlier.low + 1 == later.need;
-  return {later.low - always, sometimes ? earlier.need : Splat(kNever)};
-}
-
-// Lane r takes lane r - k, lanes below k are 0: a shift of the whole register.
-template <int k>
-Bytes FromBelow(Bytes v) {
-  static_assert(k == 1 || k == 2 || k == 4 || k == 8);
-  const Bytes z{};
-  if constexpr (k == 1)
-    return __builtin_shufflevector(z, v, 0, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28, 29,
-                                   30);
-  if constexpr (k == 2)
-    return __builtin_shufflevector(z, v, 0, 1, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26, 27, 28,
-                                   29);
-  if constexpr (k == 4)
-    return __builtin_shufflevector(z, v, 0, 1, 2, 3, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
-                                   27);
-  if constexpr (k == 8)
-    return __builtin_shufflevector(z, v, 0, 1, 2, 3, 4, 5, 6, 7, 16, 17, 18, 19, 20, 21, 22, 23);
-}
-
-template <int k>
-void ScanStep(RunMap& m) {
-  constexpr Bytes kLane{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15};
-  const Bytes combine = kLane >= static_cast<std::uint8_t>(k);
-  const RunMap joined = Then({FromBelow<k>(m.low), FromBelow<k>(m.need)}, m);
-  m = {combine ? joined.low : m.low, combine ? joined.need : m.need};
-}
-
-// Each run's incoming value, from the value left of the block: the runs' maps composed in
-// prefix (four doubling steps), then applied to `left`.
-// Mostly every run ends the same whatever its start, and each run starts where the one before
-// ended without a scan.
-Bytes StartsOfRuns(Bytes low, Bytes need, std::uint8_t left) {
-  const Bytes x = Splat(left);
-  constexpr Bytes kFirstLane{255};
-  std::uint64_t halves[2];
-  const Bytes varies = need < kNever;
-  std::memcpy(halves, &varies, sizeof halves);
-  if ((halves[0] | halves[1]) == 0) return FromBelow<1>(low) | (x & kFirstLane);
-  RunMap m{low, need};
-  ScanStep<1>(m);
-  ScanStep<2>(m);
-  ScanStep<4>(m);
-  ScanStep<8>(m);
-  const Bytes after = m.low - (x >= m.need);
-  return FromBelow<1>(after) | (x & kFirstLane);
-}
-
-// The three neighbours of each pixel that are known before the block is worked, in the block's
-// order; false when a value is too large for the block-wise pass.
-bool SumOuterNeighbours(const std::uint8_t* block, Bytes (&sums)[kRun]) {
-  Bytes largest{};
-  for (int k = 0; k < kRun; ++k) {
-    const std::uint8_t* p = block + k * kLanes;
-    const Bytes up = Load(p - kWidth);
-    const Bytes right = Load(p + 1);
-    const Bytes down = Load(p + kWidth);
-    largest = Max(largest, Max(up, Max(right, down)));
-    sums[k] = up + right + down;
+// Smears whole blocks from offset `o` on while they fit before `end`; returns the offset after
+// the last.
+template <class Bytes, bool kWraps>
+VESNA_INLINE int SmearBlocks(std::uint8_t* image, int o, int end, SmearRule rule,
+                             std::uint8_t* copy) {
+  constexpr int kBlock = kLanes<Bytes> * kRun;
+  const Bytes decay = Bytes{} + rule.decay;
+  std::uint8_t left = image[o - 1];
+  for (; o + kBlock <= end; o += kBlock) {
+    Bytes sums[kRun];
+    if ((kWraps || left <= kFastLimit) &&
+        SumOuterNeighbours<Bytes, kWraps>(&image[o], decay, sums)) {
+      left = SmearBlock<Bytes>(&image[o], left, sums, decay, copy == nullptr ? nullptr : &copy[o]);
+    } else {
+      SmearPixelByPixel(image, o, o + kBlock, rule, copy);
+      left = image[o + kBlock - 1];
+    }
   }
-  const Bytes too_large = largest > kFastLimit;
-  std::uint64_t halves[2];
-  std::memcpy(halves, &too_large, sizeof halves);
-  return (halves[0] | halves[1]) == 0;
+  return o;
 }
 
-// Works one block of 128 pixels after a pixel whose new value is `left` (at most 63); returns
-// the block's last new value.
-std::uint8_t SmearBlock(std::uint8_t* block, std::uint8_t left, Bytes (&sums)[kRun], SmearRule rule,
-                        std::uint8_t* copy) {
-  Interleave(sums, kToLanes);  // sums[j]: the j-th sum of every run
-  const Bytes decay = Splat(rule.decay);
-
-  Bytes from_zero{};
-  for (const Bytes& s : sums) from_zero = Step(s, from_zero, decay);
-  // Needs of 63 or more all stay at 63 or more, even taken as 63 - decay: 4 * 63 - 189 = 63.
-  Bytes need = from_zero + 1;
-  for (int j = kRun - 1; j >= 0; --j) {
-    Bytes times4 = Min(need + decay, Splat(kNever));
-    times4 += times4;
-    times4 += times4;
-    need = SubtractFloored(times4, sums[j]);
-  }
-
-  const Bytes left_of_run = StartsOfRuns(from_zero, need, left);
-  Bytes values[kRun];
-  Bytes v = left_of_run;
-  for (int j = 0; j < kRun; ++j) values[j] = v = Step(sums[j], v, decay);
-  Interleave(values, kFromLanes);
-  for (int k = 0; k < kRun; ++k) {
-    Store(block + k * kLanes, values[k]);
-    if (copy != nullptr) Store(copy + k * kLanes, values[k]);
-  }
-  return values[kRun - 1][kLanes - 1];
+template <bool kWraps>
+void SmearNarrow(std::uint8_t* image, int begin, int end, SmearRule rule, std::uint8_t* copy) {
+  const int o = SmearBlocks<Bytes16, kWraps>(image, begin, end, rule, copy);
+  SmearPixelByPixel(image, o, end, rule, copy);
 }
+
+#if VESNA_SMEAR_WIDE
+// Blocks of 32 runs, then one of 16 where it fits.
+template <bool kWraps>
+__attribute__((target("avx2"))) void SmearWide(std::uint8_t* image, int begin, int end,
+                                               SmearRule rule, std::uint8_t* copy) {
+  int o = SmearBlocks<Bytes32, kWraps>(image, begin, end, rule, copy);
+  o = SmearBlocks<Bytes16, kWraps>(image, o, end, rule, copy);
+  SmearPixelByPixel(image, o, end, rule, copy);
+}
+
+bool HasWideUnit() {
+  static const bool has = __builtin_cpu_supports("avx2");
+  return has;
+}
+#else
+bool HasWideUnit() {
+  return false;
+}
+#endif
 
 }  // namespace
 
@@ -216,20 +297,44 @@ void SmearPixelByPixel(std::uint8_t* image, int begin, int end, SmearRule rule,
   }
 }
 
-void SmearInPlace(std::uint8_t* image, int begin, int end, SmearRule rule, std::uint8_t* copy) {
-  if (!kVectorUnit) return SmearPixelByPixel(image, begin, end, rule, copy);
-  int o = begin;
-  std::uint8_t left = image[o - 1];
-  for (; o + kBlock <= end; o += kBlock) {
-    Bytes sums[kRun];
-    if (left < kFastLimit && SumOuterNeighbours(&image[o], sums)) {
-      left = SmearBlock(&image[o], left, sums, rule, copy == nullptr ? nullptr : &copy[o]);
-    } else {
-      SmearPixelByPixel(image, o, o + kBlock, rule, copy);
-      left = image[o + kBlock - 1];
-    }
+bool SmearWidthAvailable(SmearWidth width) {
+  switch (width) {
+    case SmearWidth::kBytes:
+      return true;
+    case SmearWidth::kVector16:
+      return kVectorUnit;
+    case SmearWidth::kVector32:
+      return kVectorUnit && HasWideUnit();
   }
-  SmearPixelByPixel(image, o, end, rule, copy);
+  return false;
+}
+
+void SmearInPlace(std::uint8_t* image, int begin, int end, SmearRule rule, std::uint8_t* copy) {
+  const SmearWidth widest = SmearWidthAvailable(SmearWidth::kVector32)   ? SmearWidth::kVector32
+                            : SmearWidthAvailable(SmearWidth::kVector16) ? SmearWidth::kVector16
+                                                                         : SmearWidth::kBytes;
+  SmearInPlaceWith(widest, image, begin, end, rule, copy);
+}
+
+void SmearInPlaceWith(SmearWidth width, std::uint8_t* image, int begin, int end, SmearRule rule,
+                      std::uint8_t* copy) {
+  if (!SmearWidthAvailable(width)) width = SmearWidth::kBytes;
+  switch (width) {
+    case SmearWidth::kBytes:
+      return SmearPixelByPixel(image, begin, end, rule, copy);
+    case SmearWidth::kVector16:
+      if constexpr (kVectorUnit) {
+        return rule.byte_sum ? SmearNarrow<true>(image, begin, end, rule, copy)
+                             : SmearNarrow<false>(image, begin, end, rule, copy);
+      }
+      return;
+    case SmearWidth::kVector32:
+#if VESNA_SMEAR_WIDE
+      return rule.byte_sum ? SmearWide<true>(image, begin, end, rule, copy)
+                           : SmearWide<false>(image, begin, end, rule, copy);
+#endif
+      return;
+  }
 }
 
 }  // namespace scenes

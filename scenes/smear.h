@@ -13,9 +13,20 @@ struct SmearRule {
 };
 
 // Smears offsets [begin, end) of a plane whose rows are `kWidth` bytes; reads reach one row
-// either side. `copy`, when given, receives every new value at the same offset too.
+// either side. `copy`, when given, receives every new value at the same offset too. Works in
+// blocks with the widest vector unit the processor has.
 void SmearInPlace(std::uint8_t* image, int begin, int end, SmearRule rule,
                   std::uint8_t* copy = nullptr);
+
+// The units the block-wise pass can be built for: none (pixel by pixel), 16-byte vectors, and
+// 32-byte ones on an x86-64 processor with AVX2.
+enum class SmearWidth { kBytes, kVector16, kVector32 };
+
+bool SmearWidthAvailable(SmearWidth width);
+
+// SmearInPlace with the given unit, or pixel by pixel where this processor lacks it.
+void SmearInPlaceWith(SmearWidth width, std::uint8_t* image, int begin, int end, SmearRule rule,
+                      std::uint8_t* copy = nullptr);
 
 // The same, pixel after pixel: the definition the block-wise pass is held to.
 void SmearPixelByPixel(std::uint8_t* image, int begin, int end, SmearRule rule,

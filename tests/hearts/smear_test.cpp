@@ -4,6 +4,7 @@
 #include <array>
 #include <memory>
 #include <random>
+#include <vector>
 
 #include "scenes/hearts.h"
 #include "scenes/smear.h"
@@ -101,6 +102,15 @@ TEST_F(SmearTest, MatchesThePixelByPixelPass) {
   EXPECT_TRUE(*image == expected);
 }
 
+// Every block-wise unit this processor has (16-byte vectors, and 32-byte ones with AVX2), so the
+// narrower one stays tested where the program itself uses the wider.
+std::vector<SmearWidth> BlockWidths() {
+  std::vector<SmearWidth> widths;
+  for (const SmearWidth w : {SmearWidth::kVector16, SmearWidth::kVector32})
+    if (SmearWidthAvailable(w)) widths.push_back(w);
+  return widths;
+}
+
 // The block-wise pass against the pixel-by-pixel one for both rules, on images the fast path
 // takes whole, ones it takes in part (patches of large values, a bright border left of the first
 // pixel) and ones it cannot take at all.
@@ -117,24 +127,27 @@ TEST(SmearInPlace, MatchesThePixelByPixelPassForBothRules) {
       {{2, false}, 63, 6, 0}, {{2, false}, 255, 0, 9}, {{1, true}, 3, 0, 2},
   };
   std::mt19937 random(17);
-  for (const Case& c : cases) {
-    auto image = std::make_unique<platform::Plane>();
-    std::uniform_int_distribution<int> value(0, c.limit);
-    for (auto& b : *image) b = static_cast<std::uint8_t>(value(random));
-    for (int p = 0; p < c.patches; ++p) {
-      const int corner = std::uniform_int_distribution<int>(kWidth, 60'000)(random);
-      for (int y = 0; y < 8; ++y) std::fill_n(&(*image)[corner + y * kWidth], 8, 255);
-    }
-    (*image)[kWidth - 1] = c.edge;
-    auto expected = std::make_unique<platform::Plane>(*image);
-    auto copy = std::make_unique<platform::Plane>();
-    auto expected_copy = std::make_unique<platform::Plane>();
-    for (int pass = 0; pass < 3; ++pass) {  // later passes start from smeared images
-      SmearInPlace(image->data(), kWidth, kEndSmeared, c.rule, copy->data());
-      SmearPixelByPixel(expected->data(), kWidth, kEndSmeared, c.rule, expected_copy->data());
-      ASSERT_TRUE(*image == *expected) << "decay " << int{c.rule.decay} << " limit " << c.limit
-                                       << " patches " << c.patches << " pass " << pass;
-      ASSERT_TRUE(*copy == *expected_copy) << "the copy, decay " << int{c.rule.decay};
+  for (const SmearWidth width : BlockWidths()) {
+    for (const Case& c : cases) {
+      auto image = std::make_unique<platform::Plane>();
+      std::uniform_int_distribution<int> value(0, c.limit);
+      for (auto& b : *image) b = static_cast<std::uint8_t>(value(random));
+      for (int p = 0; p < c.patches; ++p) {
+        const int corner = std::uniform_int_distribution<int>(kWidth, 60'000)(random);
+        for (int y = 0; y < 8; ++y) std::fill_n(&(*image)[corner + y * kWidth], 8, 255);
+      }
+      (*image)[kWidth - 1] = c.edge;
+      auto expected = std::make_unique<platform::Plane>(*image);
+      auto copy = std::make_unique<platform::Plane>();
+      auto expected_copy = std::make_unique<platform::Plane>();
+      for (int pass = 0; pass < 3; ++pass) {  // later passes start from smeared images
+        SmearInPlaceWith(width, image->data(), kWidth, kEndSmeared, c.rule, copy->data());
+        SmearPixelByPixel(expected->data(), kWidth, kEndSmeared, c.rule, expected_copy->data());
+        ASSERT_TRUE(*image == *expected)
+            << "width " << static_cast<int>(width) << " decay " << int{c.rule.decay} << " limit "
+            << c.limit << " patches " << c.patches << " pass " << pass;
+        ASSERT_TRUE(*copy == *expected_copy) << "the copy, decay " << int{c.rule.decay};
+      }
     }
   }
 }
@@ -144,23 +157,26 @@ TEST(SmearInPlace, MatchesThePixelByPixelPassForBothRules) {
 // the row decides every pixel of it, through runs of different shapes: the block-wise pass must
 // carry it through every run of every block.
 TEST(SmearInPlace, CarriesALeftNeighbourThatDecidesTheWholeRow) {
-  std::array<std::uint8_t, kWidth> row_above;
-  for (int x = 0; x < kWidth; ++x) {
-    const int phase = x % 40;
-    row_above[x] = phase == 0 ? 36 : phase < 20 ? 37 : phase == 20 ? 41 : 40;
+  for (const SmearWidth width : BlockWidths()) {
+    std::array<std::uint8_t, kWidth> row_above;
+    for (int x = 0; x < kWidth; ++x) {
+      const int phase = x % 40;
+      row_above[x] = phase == 0 ? 36 : phase < 20 ? 37 : phase == 20 ? 41 : 40;
+    }
+    std::array<std::uint8_t, kWidth> smeared[2];
+    for (int i = 0; i < 2; ++i) {
+      auto image = std::make_unique<platform::Plane>();
+      std::copy(row_above.begin(), row_above.end(), image->begin());
+      (*image)[kWidth - 1] = i == 0 ? 8 : 12;  // 10 or 11 at the first pixel
+      auto expected = std::make_unique<platform::Plane>(*image);
+      SmearInPlaceWith(width, image->data(), kWidth, 2 * kWidth, {1, true});
+      SmearPixelByPixel(expected->data(), kWidth, 2 * kWidth, {1, true});
+      EXPECT_TRUE(*image == *expected)
+          << "width " << static_cast<int>(width) << " left " << int{(*image)[kWidth - 1]};
+      std::copy_n(image->begin() + kWidth, kWidth, smeared[i].begin());
+    }
+    for (int x = 0; x < kWidth - 1; ++x) EXPECT_EQ(smeared[1][x], smeared[0][x] + 1) << x;
   }
-  std::array<std::uint8_t, kWidth> smeared[2];
-  for (int i = 0; i < 2; ++i) {
-    auto image = std::make_unique<platform::Plane>();
-    std::copy(row_above.begin(), row_above.end(), image->begin());
-    (*image)[kWidth - 1] = i == 0 ? 8 : 12;  // 10 or 11 at the first pixel
-    auto expected = std::make_unique<platform::Plane>(*image);
-    SmearInPlace(image->data(), kWidth, 2 * kWidth, {1, true});
-    SmearPixelByPixel(expected->data(), kWidth, 2 * kWidth, {1, true});
-    EXPECT_TRUE(*image == *expected) << "left " << int{(*image)[kWidth - 1]};
-    std::copy_n(image->begin() + kWidth, kWidth, smeared[i].begin());
-  }
-  for (int x = 0; x < kWidth - 1; ++x) EXPECT_EQ(smeared[1][x], smeared[0][x] + 1) << x;
 }
 
 }  // namespace
