@@ -81,13 +81,20 @@ VESNA_INLINE Bytes Max(Bytes a, Bytes b) {
   return a > b ? a : b;
 }
 
+// Whether any byte is not 0: a 32-byte vector folded into 16 bytes, then two words.
 template <class Bytes>
 VESNA_INLINE bool AnyLane(Bytes v) {
-  std::uint64_t words[kLanes<Bytes> / 8];
-  std::memcpy(words, &v, sizeof words);
-  std::uint64_t any = 0;
-  for (const std::uint64_t w : words) any |= w;
-  return any != 0;
+  if constexpr (sizeof(Bytes) == 32) {
+    const Bytes16 low =
+        __builtin_shufflevector(v, v, 0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15);
+    const Bytes16 high = __builtin_shufflevector(v, v, 16, 17, 18, 19, 20, 21, 22, 23, 24, 25, 26,
+                                                 27, 28, 29, 30, 31);
+    return AnyLane(low | high);
+  } else {
+    std::uint64_t words[2];
+    std::memcpy(words, &v, sizeof words);
+    return (words[0] | words[1]) != 0;
+  }
 }
 
 // The lanes carry every value raised by the decay, and the sums come less the decay, so the step
@@ -166,12 +173,15 @@ VESNA_INLINE void ToPlaceOrder(Bytes (&m)[kRun]) {
   }
 }
 
-// Lane r takes lane r - 1 of `ends`, lane 0 takes `left`: where each run starts.
+// Lane r takes lane r - 1 of `ends`, lane 0 takes `left`: where each run starts. Shifted a half
+// at a time, each half's first lane from the byte before it.
 template <class Bytes, std::size_t... i>
 VESNA_INLINE Bytes ShiftIn(Bytes ends, std::uint8_t left, std::index_sequence<i...>) {
-  const Bytes shifted =
-      __builtin_shufflevector(Bytes{}, ends, (i == 0 ? 0 : kLanes<Bytes> + int{i} - 1)...);
-  return shifted | Bytes{left};
+  Bytes before{};  // in the last lane of each half, the byte before the half
+  before[kHalf - 1] = left;
+  if constexpr (kLanes<Bytes> == 32) before = Halves(before, ends, false);
+  return __builtin_shufflevector(
+      before, ends, (i % kHalf == 0 ? int{i} + kHalf - 1 : kLanes<Bytes> + int{i} - 1)...);
 }
 
 template <class Bytes>
@@ -183,17 +193,17 @@ VESNA_INLINE Bytes StartsOfRuns(Bytes ends, std::uint8_t left) {
 // order, less the decay; false when the sums would wrap where the rule does not.
 template <class Bytes, bool kWraps>
 VESNA_INLINE bool SumOuterNeighbours(const std::uint8_t* block, Bytes decay, Bytes (&sums)[kRun]) {
-  Bytes largest{};
+  Bytes bits{};
   for (int m = 0; m < kRun; ++m) {
     const std::uint8_t* p = block + m * kLanes<Bytes>;
     const Bytes up = Load<Bytes>(p - kWidth);
     const Bytes right = Load<Bytes>(p + 1);
     const Bytes down = Load<Bytes>(p + kWidth);
-    if constexpr (!kWraps) largest = Max(largest, Max(up, Max(right, down)));
+    if constexpr (!kWraps) bits |= up | right | down;
     sums[m] = up + right + down - decay;
   }
   FromPlaceOrder(sums);
-  return kWraps || !AnyLane(largest > kFastLimit);
+  return kWraps || !AnyLane(bits & static_cast<std::uint8_t>(~kFastLimit));
 }
 
 template <class Bytes>
@@ -217,7 +227,7 @@ VESNA_INLINE std::uint8_t SmearBlock(std::uint8_t* block, std::uint8_t left, Byt
   for (Bytes starts = StartsOfRuns(from_zero, raised_left);;) {
     StepRuns(starts, sums, decay, values);
     const Bytes next = StartsOfRuns(values[kRun - 1], raised_left);
-    if (!AnyLane(next != starts)) break;
+    if (!AnyLane(next ^ starts)) break;
     starts = next;
   }
   for (Bytes& v : values) v -= decay;
@@ -323,7 +333,7 @@ void SmearInPlaceWith(SmearWidth width, std::uint8_t* image, int begin, int end,
     case SmearWidth::kBytes:
       return SmearPixelByPixel(image, begin, end, rule, copy);
     case SmearWidth::kVector16:
-      if constexpr (kVectorUnit) {
+      if (kVectorUnit) {
         return rule.byte_sum ? SmearNarrow<true>(image, begin, end, rule, copy)
                              : SmearNarrow<false>(image, begin, end, rule, copy);
       }
