@@ -64,6 +64,13 @@ std::uint64_t FourPairs(const AngleTable& table, const Plane& polar, int e) {
   return texels * 0x0101;
 }
 
+// The four pairs the other way round. (Written out: a 386 has no byte-swap instruction.)
+std::uint64_t ReversePairs(std::uint64_t pairs) {
+  constexpr std::uint64_t kEvenPairs = 0x0000FFFF0000FFFF;
+  const std::uint64_t halves = pairs >> 32 | pairs << 32;
+  return (halves >> 16 & kEvenPairs) | (halves & kEvenPairs) << 16;
+}
+
 // Entries first to end - 1, a multiple of four.
 void RenderEntries(const AngleTable& table, const Plane& polar, Plane& frame, int first, int end) {
   for (int e = first; e < end; e += 4) {
@@ -79,14 +86,8 @@ void RenderRowAndPartner(const AngleTable& table, const Plane& polar, Plane& fra
   for (int e = first; e < first + kPolarRowEntries; e += 4) {
     const std::uint64_t pairs = FourPairs(table, polar, e);
     std::memcpy(&frame[2 * e], &pairs, 8);
-    // The bytes of a pair are equal, so reversing the bytes reverses the pairs.
-    const std::uint64_t reversed = __builtin_bswap64(pairs);
-    const int last_partner = kHalfTurnSum - e - 3;
-    if (e == first) {
-      std::memcpy(&frame[2 * last_partner], &reversed, 6);
-    } else {
-      std::memcpy(&frame[2 * last_partner], &reversed, 8);
-    }
+    const std::uint64_t reversed = ReversePairs(pairs);
+    std::memcpy(&frame[2 * (kHalfTurnSum - e - 3)], &reversed, e == first ? 6 : 8);
   }
 }
 
