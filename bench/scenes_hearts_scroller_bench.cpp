@@ -8,6 +8,7 @@
 #include "data/builtin.h"
 #include "scenes/hearts.h"
 #include "scenes/scroller.h"
+#include "scenes/smear.h"
 
 namespace {
 
@@ -66,6 +67,22 @@ void BM_SmearHearts(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_SmearHearts);
+
+// The same smear with each unit (SmearHearts takes the widest this processor has): 0 pixel by
+// pixel, 1 16-byte vectors (an x86-64 processor without AVX2, and the browser), 2 32-byte ones.
+void BM_SmearHeartsWith(benchmark::State& state) {
+  const auto width = static_cast<scenes::SmearWidth>(state.range(0));
+  if (!scenes::SmearWidthAvailable(width)) return state.SkipWithError("not on this processor");
+  const platform::PlaneArena planes(1, nullptr);
+  FillHeartsImage(planes[0]);
+  const bench::RatioToMemcpy ratio(state);
+  for (auto _ : state) {
+    scenes::SmearInPlaceWith(width, planes[0].data(), platform::kWidth, 199 * platform::kWidth,
+                             {.decay = 1, .byte_sum = true});
+    benchmark::ClobberMemory();
+  }
+}
+BENCHMARK(BM_SmearHeartsWith)->ArgName("width")->Arg(0)->Arg(1)->Arg(2);
 
 struct ScrollerBench {
   platform::PlaneArena planes{3, nullptr};

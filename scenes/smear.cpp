@@ -173,15 +173,21 @@ VESNA_INLINE void ToPlaceOrder(Bytes (&m)[kRun]) {
   }
 }
 
-// Lane r takes lane r - 1 of `ends`, lane 0 takes `left`: where each run starts. Shifted a half
-// at a time, each half's first lane from the byte before it.
+// Lane r takes lane r - 1 of `ends`, lane 0 takes `left`: where each run starts. 32 lanes shift
+// a half at a time, each half's first lane from the byte before it; 16 shift the whole register
+// (SSE2 has no byte shift across two registers).
 template <class Bytes, std::size_t... i>
 VESNA_INLINE Bytes ShiftIn(Bytes ends, std::uint8_t left, std::index_sequence<i...>) {
-  Bytes before{};  // in the last lane of each half, the byte before the half
-  before[kHalf - 1] = left;
-  if constexpr (kLanes<Bytes> == 32) before = Halves(before, ends, false);
-  return __builtin_shufflevector(
-      before, ends, (i % kHalf == 0 ? int{i} + kHalf - 1 : kLanes<Bytes> + int{i} - 1)...);
+  if constexpr (kLanes<Bytes> == 32) {
+    Bytes before{};  // in the last lane of each half, the byte before the half
+    before[kHalf - 1] = left;
+    before = Halves(before, ends, false);
+    return __builtin_shufflevector(
+        before, ends, (i % kHalf == 0 ? int{i} + kHalf - 1 : kLanes<Bytes> + int{i} - 1)...);
+  } else {
+    return __builtin_shufflevector(Bytes{}, ends, (i == 0 ? 0 : kLanes<Bytes> + int{i} - 1)...) |
+           Bytes{left};
+  }
 }
 
 template <class Bytes>
