@@ -390,7 +390,7 @@ void Chip::MoveOn(std::size_t n) {
 void Chip::TrackEnvelopes(std::size_t n) {
   for (int k = 0; k < 2 * kChannels; ++k) {
     Operator& op = ops_[k];
-    std::uint32_t* row = attenuation_[k];
+    std::uint16_t* row = attenuation_[k];
     if (op.envelope.StillFor(envelope_counter_) >= n) {
       if (row_value_[k] == op.attenuation) continue;
       std::fill_n(row, kLongestRun, op.attenuation);

@@ -50,11 +50,11 @@ struct Operator {
   // Envelope + TL + KSL + tremolo in log-sine units, held at kSilentLog, from where it silences
   // the output anyway; kept up to date by Refresh because it changes far less often than once
   // a sample.
-  std::uint32_t attenuation = kSilentLog;
+  std::uint16_t attenuation = kSilentLog;
 
   void Refresh(std::uint32_t tremolo_level) {
     const std::uint32_t sum = envelope.level + level_offset + (tremolo_level & tremolo_mask);
-    attenuation = std::min<std::uint32_t>(sum << 3, kSilentLog);
+    attenuation = static_cast<std::uint16_t>(std::min<std::uint32_t>(sum << 3, kSilentLog));
   }
 
   // Signed 13-bit output at the current phase moved by `modulation` (in 1/1024 periods). The
@@ -92,7 +92,7 @@ struct Operator {
 
   // Adds the outputs of the next n samples to `sum`, the phase of sample i moved by
   // modulation[i]; the attenuations come from RunEnvelope.
-  void AddRun(const Tables& t, std::size_t n, const std::uint32_t* levels,
+  void AddRun(const Tables& t, std::size_t n, const std::uint16_t* levels,
               const std::int32_t* modulation, std::int32_t* sum) {
     const std::uint16_t* w = wave;  // held, as writes to `sum` could alias the members
     const std::uint32_t s = step;
@@ -109,7 +109,7 @@ struct Operator {
   // does with no key event pending, from global counter value `counter` on. Samples in which
   // the envelope surely stands still are filled in at once. The phase is the caller's to move.
   void RunEnvelope(std::uint32_t counter, std::uint32_t tremolo_level, std::size_t n,
-                   std::uint32_t* levels) {
+                   std::uint16_t* levels) {
     std::size_t i = 0;
     while (true) {
       const std::size_t still = std::min<std::size_t>(n - i, envelope.StillFor(counter + i));
