@@ -339,17 +339,16 @@ void SmearInPlaceWith(SmearWidth width, std::uint8_t* image, int begin, int end,
     case SmearWidth::kBytes:
       return SmearPixelByPixel(image, begin, end, rule, copy);
     case SmearWidth::kVector16:
-      if (kVectorUnit) {
-        return rule.byte_sum ? SmearNarrow<true>(image, begin, end, rule, copy)
-                             : SmearNarrow<false>(image, begin, end, rule, copy);
-      }
-      return;
+      if (!kVectorUnit) return;  // never so: keeps the vector code out of a 386's program
+      return rule.byte_sum ? SmearNarrow<true>(image, begin, end, rule, copy)
+                           : SmearNarrow<false>(image, begin, end, rule, copy);
     case SmearWidth::kVector32:
 #if VESNA_SMEAR_WIDE
       return rule.byte_sum ? SmearWide<true>(image, begin, end, rule, copy)
                            : SmearWide<false>(image, begin, end, rule, copy);
-#endif
+#else
       return;
+#endif
   }
 }
 
