@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <cstring>
 
+#include "pc/hosts/sdl_library.h"
 #include "pc/opl2/chip.h"
 
 namespace pc {
 
 AudioOutput::~AudioOutput() {
-  if (device_ != 0) SDL_CloseAudioDevice(device_);
-  if (started_) SDL_QuitSubSystem(SDL_INIT_AUDIO);
+  if (device_ != 0) Sdl().CloseAudioDevice(device_);
+  if (started_) Sdl().QuitSubSystem(SDL_INIT_AUDIO);
 }
 
 std::unique_ptr<SoundDevice> OpenSoundDevice(int volume_tenths, std::string& warning) {
@@ -19,9 +20,14 @@ std::unique_ptr<SoundDevice> OpenSoundDevice(int volume_tenths, std::string& war
 }
 
 bool AudioOutput::Open(std::string& warning) {
-  SDL_SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");  // the audio thread: SCHED_RR
-  if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
-    warning = std::string("no sound device (") + SDL_GetError() + ")";
+  std::string why;
+  if (OpenSdl(why) == nullptr) {
+    warning = "no sound device (" + why + ")";
+    return false;
+  }
+  Sdl().SetHint(SDL_HINT_THREAD_FORCE_REALTIME_TIME_CRITICAL, "1");  // the audio thread: SCHED_RR
+  if (Sdl().InitSubSystem(SDL_INIT_AUDIO) != 0) {
+    warning = std::string("no sound device (") + Sdl().GetError() + ")";
     return false;
   }
   started_ = true;
@@ -33,12 +39,12 @@ bool AudioOutput::Open(std::string& warning) {
   want.callback = &AudioOutput::Callback;
   want.userdata = this;
   SDL_AudioSpec have{};
-  device_ = SDL_OpenAudioDevice(nullptr, 0, &want, &have, 0);
+  device_ = Sdl().OpenAudioDevice(nullptr, 0, &want, &have, 0);
   if (device_ == 0) {
-    warning = std::string("no sound device (") + SDL_GetError() + ")";
+    warning = std::string("no sound device (") + Sdl().GetError() + ")";
     return false;
   }
-  SDL_PauseAudioDevice(device_, 0);
+  Sdl().PauseAudioDevice(device_, 0);
   return true;
 }
 
@@ -62,13 +68,13 @@ void AudioOutput::StartClock(std::chrono::steady_clock::time_point origin) {
 
 // With the device paused SDL runs no callback, so the audio thread's state can be set here.
 void AudioOutput::Pause() {
-  SDL_PauseAudioDevice(device_, 1);
+  Sdl().PauseAudioDevice(device_, 1);
 }
 
 void AudioOutput::Resume(std::chrono::nanoseconds paused_for) {
   origin_ns_.fetch_add(paused_for.count(), std::memory_order_acq_rel);
   backlog_end_ = {};  // the break was asked for, not a device running dry
-  SDL_PauseAudioDevice(device_, 0);
+  Sdl().PauseAudioDevice(device_, 0);
 }
 
 void AudioOutput::Push(const Instant& when, std::uint8_t reg, std::uint8_t value) {

@@ -7,6 +7,7 @@
 
 #include "pc/hosts/png.h"
 #include "pc/hosts/scan_codes.h"
+#include "pc/hosts/sdl_library.h"
 #include "pc/machine.h"
 
 namespace pc {
@@ -29,24 +30,30 @@ std::unique_ptr<RealTimeHost> OpenWindowHost(const SessionOptions& session,
 
 WindowHost::~WindowHost() {
   CloseSound();
-  if (texture_ != nullptr) SDL_DestroyTexture(texture_);
-  if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
-  if (window_ != nullptr) SDL_DestroyWindow(window_);
-  if (video_started_) SDL_QuitSubSystem(SDL_INIT_VIDEO);
-  SDL_Quit();
+  if (texture_ != nullptr) Sdl().DestroyTexture(texture_);
+  if (renderer_ != nullptr) Sdl().DestroyRenderer(renderer_);
+  if (window_ != nullptr) Sdl().DestroyWindow(window_);
+  if (video_started_) Sdl().QuitSubSystem(SDL_INIT_VIDEO);
+  if (sdl_opened_) Sdl().Quit();
 }
 
 bool WindowHost::OpenWindow(const WindowOptions& options, std::string& error,
                             std::string& warning) {
-  if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
-    error = std::string("no display for the window (") + SDL_GetError() +
+  std::string why;
+  if (OpenSdl(why) == nullptr) {
+    error = "cannot open a window (" + why + "); use --headless to run without one";
+    return false;
+  }
+  sdl_opened_ = true;
+  if (Sdl().InitSubSystem(SDL_INIT_VIDEO) != 0) {
+    error = std::string("no display for the window (") + Sdl().GetError() +
             "); use --headless to run without one";
     return false;
   }
   video_started_ = true;
   // Without a display SDL falls back to a driver that shows nothing; unless asked for, that is
   // no window at all.
-  const std::string driver = SDL_GetCurrentVideoDriver() ? SDL_GetCurrentVideoDriver() : "";
+  const std::string driver = Sdl().GetCurrentVideoDriver() ? Sdl().GetCurrentVideoDriver() : "";
   if (std::getenv("SDL_VIDEODRIVER") == nullptr && (driver == "offscreen" || driver == "dummy")) {
     error = "no display for the window; use --headless to run without one";
     return false;
@@ -54,22 +61,22 @@ bool WindowHost::OpenWindow(const WindowOptions& options, std::string& error,
   const int width = kScreenWidth * options.scale;
   const int height = kScreenWidth * 3 / 4 * options.scale;  // 4:3, as a CRT shows mode 13h
   const Uint32 flags = SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI;
-  window_ = SDL_CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                             width, height, flags);
+  window_ = Sdl().CreateWindow(options.title.c_str(), SDL_WINDOWPOS_CENTERED,
+                               SDL_WINDOWPOS_CENTERED, width, height, flags);
   if (window_ != nullptr && !options.icon.empty()) SetIcon(options.icon, options.icon_side);
   // No vsync: the display's own refresh must not pace the PC's 70 Hz clock.
-  if (window_ != nullptr) renderer_ = SDL_CreateRenderer(window_, -1, 0);
+  if (window_ != nullptr) renderer_ = Sdl().CreateRenderer(window_, -1, 0);
   if (renderer_ != nullptr) {
-    SDL_RenderSetLogicalSize(renderer_, kScreenWidth * 4, kScreenWidth * 3);
-    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
-                                 kScreenWidth, kScreenHeight);
+    Sdl().RenderSetLogicalSize(renderer_, kScreenWidth * 4, kScreenWidth * 3);
+    texture_ = Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING,
+                                   kScreenWidth, kScreenHeight);
   }
   if (texture_ == nullptr) {
-    error = std::string("cannot open a window (") + SDL_GetError() +
+    error = std::string("cannot open a window (") + Sdl().GetError() +
             "); use --headless to run without one";
     return false;
   }
-  SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+  Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   title_ = options.title;
   if (options.fullscreen) ToggleFullscreen();
   StartClock(options.mute, options.volume_tenths, warning);
@@ -79,29 +86,29 @@ bool WindowHost::OpenWindow(const WindowOptions& options, std::string& error,
 void WindowHost::SetIcon(const std::vector<std::uint32_t>& pixels, int side) {
   // SDL only reads the pixels while setting the icon.
   auto* data = const_cast<std::uint32_t*>(pixels.data());
-  SDL_Surface* surface =
-      SDL_CreateRGBSurfaceWithFormatFrom(data, side, side, 32, side * 4, SDL_PIXELFORMAT_ARGB8888);
+  SDL_Surface* surface = Sdl().CreateRGBSurfaceWithFormatFrom(data, side, side, 32, side * 4,
+                                                              SDL_PIXELFORMAT_ARGB8888);
   if (surface == nullptr) return;
-  SDL_SetWindowIcon(window_, surface);
-  SDL_FreeSurface(surface);
+  Sdl().SetWindowIcon(window_, surface);
+  Sdl().FreeSurface(surface);
 }
 
 // Fullscreen is a borderless window over the whole display, set up here rather than asked of a
 // window manager: without one, the X server never gives the window the display's size.
 void WindowHost::ToggleFullscreen() {
   if (!fullscreen_) {
-    SDL_GetWindowPosition(window_, &windowed_.x, &windowed_.y);
-    SDL_GetWindowSize(window_, &windowed_.w, &windowed_.h);
+    Sdl().GetWindowPosition(window_, &windowed_.x, &windowed_.y);
+    Sdl().GetWindowSize(window_, &windowed_.w, &windowed_.h);
     SDL_Rect display{};
-    if (SDL_GetDisplayBounds(SDL_GetWindowDisplayIndex(window_), &display) != 0) return;
-    SDL_SetWindowBordered(window_, SDL_FALSE);
-    SDL_SetWindowPosition(window_, display.x, display.y);
-    SDL_SetWindowSize(window_, display.w, display.h);
-    SDL_RaiseWindow(window_);
+    if (Sdl().GetDisplayBounds(Sdl().GetWindowDisplayIndex(window_), &display) != 0) return;
+    Sdl().SetWindowBordered(window_, SDL_FALSE);
+    Sdl().SetWindowPosition(window_, display.x, display.y);
+    Sdl().SetWindowSize(window_, display.w, display.h);
+    Sdl().RaiseWindow(window_);
   } else {
-    SDL_SetWindowBordered(window_, SDL_TRUE);
-    SDL_SetWindowSize(window_, windowed_.w, windowed_.h);
-    SDL_SetWindowPosition(window_, windowed_.x, windowed_.y);
+    Sdl().SetWindowBordered(window_, SDL_TRUE);
+    Sdl().SetWindowSize(window_, windowed_.w, windowed_.h);
+    Sdl().SetWindowPosition(window_, windowed_.x, windowed_.y);
   }
   fullscreen_ = !fullscreen_;
   shown_valid_ = false;
@@ -172,7 +179,7 @@ void WindowHost::SaveScreenshot() {
 
 void WindowHost::PumpEvents() {
   SDL_Event event;
-  while (SDL_PollEvent(&event)) {
+  while (Sdl().PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
       Stop();
     } else if (event.type == SDL_WINDOWEVENT) {
@@ -201,10 +208,10 @@ void WindowHost::Present(const Machine& m) {
   }
   for (int i = 0; i < kScreenBytes; ++i)
     pixels_[i] = graphics ? colours[m.vga().memory[i]] : 0xFF000000u;
-  SDL_UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
-  SDL_RenderClear(renderer_);
-  SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-  SDL_RenderPresent(renderer_);
+  Sdl().UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
+  Sdl().RenderClear(renderer_);
+  Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
+  Sdl().RenderPresent(renderer_);
 }
 
 // Keys arrive at the retrace start, where the frame is shown too. After the window has closed

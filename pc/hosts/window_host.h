@@ -48,6 +48,7 @@ class WindowHost : public RealTimeHost {
   SDL_Rect windowed_{};                     // where the window was before it went fullscreen
   std::set<SDL_Scancode> held_by_window_;   // keys the window took, until they are let go
   std::vector<std::uint8_t> pending_keys_;  // codes waiting for the next retrace start
+  bool sdl_opened_ = false;
   bool video_started_ = false;
 };
 
