@@ -195,8 +195,9 @@ VESNA_INLINE Bytes StartsOfRuns(Bytes ends, std::uint8_t left) {
   return ShiftIn<Bytes>(ends, left, std::make_index_sequence<kLanes<Bytes>>());
 }
 
-// The three neighbours of each pixel that are known before the block is worked, in the block's
-// order, less the decay; false when the sums would wrap where the rule does not.
+// The three neighbours of each pixel that are known before the block is worked, less the decay,
+// in the lanes' order (sums[j]: the j-th sum of every run); false when the sums would wrap where
+// the rule does not.
 template <class Bytes, bool kWraps>
 VESNA_INLINE bool SumOuterNeighbours(const std::uint8_t* block, Bytes decay, Bytes (&sums)[kRun]) {
   Bytes bits{};
@@ -209,7 +210,52 @@ VESNA_INLINE bool SumOuterNeighbours(const std::uint8_t* block, Bytes decay, Byt
     sums[m] = up + right + down - decay;
   }
   FromPlaceOrder(sums);
+  Interleave(sums, kToLanes);
   return kWraps || !AnyLane(bits & static_cast<std::uint8_t>(~kFastLimit));
+}
+
+// A row is 40 runs: with 32 a block, the upper neighbours of runs 8-31 are runs 0-23 of the
+// block before, those of runs 0-7 runs 24-31 of the one before that. Taken from those blocks'
+// new values (raised, in the lanes' order) rather than from the plane, a block's sums wait for
+// the block before one step at a time, as its values come, not for all of it to be stored.
+template <class Bytes>
+VESNA_INLINE Bytes FortyRunsBack(Bytes two_back, Bytes one_back) {
+  static_assert(kLanes<Bytes> == 32);
+  return __builtin_shufflevector(two_back, one_back, 24, 25, 26, 27, 28, 29, 30, 31, 32, 33, 34, 35,
+                                 36, 37, 38, 39, 40, 41, 42, 43, 44, 45, 46, 47, 48, 49, 50, 51, 52,
+                                 53, 54, 55);
+}
+
+template <bool kWraps>
+VESNA_INLINE bool SumWithHeldUpper(const std::uint8_t* block, Bytes32 decay,
+                                   const Bytes32 (&two_back)[kRun], const Bytes32 (&one_back)[kRun],
+                                   Bytes32 (&sums)[kRun]) {
+  Bytes32 bits{};
+  for (int m = 0; m < kRun; ++m) {
+    const std::uint8_t* p = block + m * kLanes<Bytes32>;
+    const Bytes32 right = Load<Bytes32>(p + 1);
+    const Bytes32 down = Load<Bytes32>(p + kWidth);
+    if constexpr (!kWraps) bits |= right | down;
+    sums[m] = right + down - decay - decay;  // the upper neighbour comes raised by the decay
+  }
+  FromPlaceOrder(sums);
+  Interleave(sums, kToLanes);
+  for (int j = 0; j < kRun; ++j) sums[j] += FortyRunsBack(two_back[j], one_back[j]);
+  return kWraps || !AnyLane(bits & static_cast<std::uint8_t>(~kFastLimit));
+}
+
+// A block's sums, the upper neighbours from the last two blocks where they were worked
+// block-wise (`held`, the newest at blocks_held - 1).
+template <class Bytes, bool kWraps>
+VESNA_INLINE bool SumBlock(const std::uint8_t* block, Bytes decay, const Bytes (&held)[2][kRun],
+                           int blocks_held, Bytes (&sums)[kRun]) {
+  if constexpr (kLanes<Bytes> == 32) {
+    if (blocks_held >= 2) {
+      return SumWithHeldUpper<kWraps>(block, decay, held[blocks_held % 2],
+                                      held[(blocks_held - 1) % 2], sums);
+    }
+  }
+  return SumOuterNeighbours<Bytes, kWraps>(block, decay, sums);
 }
 
 template <class Bytes>
@@ -219,24 +265,24 @@ VESNA_INLINE void StepRuns(Bytes starts, const Bytes (&sums)[kRun], Bytes decay,
   for (int j = 0; j < kRun; ++j) values[j] = v = Step(sums[j], v, decay);
 }
 
-// Works one block of 8 lanes' pixels after a pixel whose new value is `left`; returns the
-// block's last new value.
+// Works one block of 8 lanes' pixels after a pixel whose new value is `left`; leaves the new
+// values raised, in the lanes' order, in `raised` and returns the block's last new value.
 template <class Bytes>
-VESNA_INLINE std::uint8_t SmearBlock(std::uint8_t* block, std::uint8_t left, Bytes (&sums)[kRun],
-                                     Bytes decay, std::uint8_t* copy) {
-  Interleave(sums, kToLanes);  // sums[j]: the j-th sum of every run
+VESNA_INLINE std::uint8_t SmearBlock(std::uint8_t* block, std::uint8_t left,
+                                     const Bytes (&sums)[kRun], Bytes decay, std::uint8_t* copy,
+                                     Bytes (&raised)[kRun]) {
   Bytes from_zero = decay;
   for (const Bytes& s : sums) from_zero = Step(s, from_zero, decay);
 
   const auto raised_left = static_cast<std::uint8_t>(left + decay[0]);
-  Bytes values[kRun];
   for (Bytes starts = StartsOfRuns(from_zero, raised_left);;) {
-    StepRuns(starts, sums, decay, values);
-    const Bytes next = StartsOfRuns(values[kRun - 1], raised_left);
+    StepRuns(starts, sums, decay, raised);
+    const Bytes next = StartsOfRuns(raised[kRun - 1], raised_left);
     if (!AnyLane(next ^ starts)) break;
     starts = next;
   }
-  for (Bytes& v : values) v -= decay;
+  Bytes values[kRun];
+  for (int j = 0; j < kRun; ++j) values[j] = raised[j] - decay;
   const std::uint8_t last = values[kRun - 1][kLanes<Bytes> - 1];
   Interleave(values, kFromLanes);
   ToPlaceOrder(values);
@@ -262,14 +308,19 @@ VESNA_INLINE int SmearBlocks(std::uint8_t* image, int o, int end, SmearRule rule
   constexpr int kBlock = kLanes<Bytes> * kRun;
   const Bytes decay = Bytes{} + rule.decay;
   std::uint8_t left = image[o - 1];
+  Bytes held[2][kRun];  // new values of the last two blocks, raised, in the lanes' order
+  int blocks_held = 0;
   for (; o + kBlock <= end; o += kBlock) {
     Bytes sums[kRun];
     if ((kWraps || left <= kFastLimit) &&
-        SumOuterNeighbours<Bytes, kWraps>(&image[o], decay, sums)) {
-      left = SmearBlock<Bytes>(&image[o], left, sums, decay, copy == nullptr ? nullptr : &copy[o]);
+        SumBlock<Bytes, kWraps>(&image[o], decay, held, blocks_held, sums)) {
+      left = SmearBlock<Bytes>(&image[o], left, sums, decay, copy == nullptr ? nullptr : &copy[o],
+                               held[blocks_held % 2]);
+      ++blocks_held;
     } else {
       SmearPixelByPixel(image, o, o + kBlock, rule, copy);
       left = image[o + kBlock - 1];
+      blocks_held = 0;
     }
   }
   return o;
