@@ -50,9 +50,13 @@ void Swing(std::uint16_t& position, std::uint16_t& velocity, std::uint16_t thres
   }
 }
 
+// In bytes, so the compiler works a vector of them at a time: a sum that wraps past 255 is held
+// at 255 first, which the ceiling then clips as it would the true sum.
 void AddSaturated(std::uint8_t* destination, const std::uint8_t* source, int count) {
   for (int k = 0; k < count; ++k) {
-    destination[k] = std::min<int>(kFlameCeiling, destination[k] + source[k]);
+    const auto sum = static_cast<std::uint8_t>(destination[k] + source[k]);
+    const std::uint8_t held = sum < destination[k] ? 255 : sum;
+    destination[k] = std::min(kFlameCeiling, held);
   }
 }
 
