@@ -117,10 +117,12 @@ void BM_RenderTunnel(benchmark::State& state) {
 }
 BENCHMARK(BM_RenderTunnel)->Arg(0)->Arg(1);
 
-// What reading every pixel pair's texel costs at least: the texel reads alone (addresses worked
+// What reading the pixel pairs' texels costs at least: the texel reads alone (addresses worked
 // out before) and the writes, four pairs a store, with the texture larger than the first-level
-// cache. Half of it is the bound of the scene's render.
+// cache. The argument counts the pairs read: all of them, or the 16,160 of rows 0-100 that the
+// scene's render reads (the bound of BM_RenderTunnel/1).
 void BM_TunnelTexelReads(benchmark::State& state) {
+  const auto pairs = static_cast<int>(state.range(0));
   TunnelBench t;
   scenes::BuildWobbleTable(t.state);
   const scenes::Wobbles& wobble = t.state.WobbleTable;
@@ -134,7 +136,7 @@ void BM_TunnelTexelReads(benchmark::State& state) {
   }
   const bench::RatioToMemcpy ratio(state);
   for (auto _ : state) {
-    for (int e = 0; e < kPixels / 2; e += 4) {
+    for (int e = 0; e < pairs; e += 4) {
       std::uint64_t texels = 0;
       for (int k = 0; k < 4; ++k) texels |= std::uint64_t{t.texture[index[e + k]]} << (16 * k);
       texels *= 0x0101;
@@ -143,7 +145,7 @@ void BM_TunnelTexelReads(benchmark::State& state) {
     benchmark::ClobberMemory();
   }
 }
-BENCHMARK(BM_TunnelTexelReads);
+BENCHMARK(BM_TunnelTexelReads)->Arg(scenes::kPolarEntries)->Arg(16'160);
 
 void BM_BlendTunnel(benchmark::State& state) {
   TunnelBench t;
