@@ -91,11 +91,12 @@ void BuildPolarTable(Plane& polar) {
 }
 
 PolarSymmetry FindPolarSymmetry(const Plane& polar) {
-  for (int e = kPolarRowEntries; e < kPolarEntries; ++e) {
-    if (e % kPolarRowEntries == 0) continue;
-    const int partner = kHalfTurnSum - e;
-    if (polar[2 * e] != polar[2 * partner] || polar[2 * e + 1] != polar[2 * partner + 1]) {
-      return PolarSymmetry::kNone;
+  for (int row = 1; row < kPolarRows; ++row) {
+    for (int e = row * kPolarRowEntries + 1; e < (row + 1) * kPolarRowEntries; ++e) {
+      const int partner = kHalfTurnSum - e;
+      if (polar[2 * e] != polar[2 * partner] || polar[2 * e + 1] != polar[2 * partner + 1]) {
+        return PolarSymmetry::kNone;
+      }
     }
   }
   return PolarSymmetry::kHalfTurn;
