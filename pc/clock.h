@@ -1,9 +1,11 @@
 // The PC's clocks. Time is kept exactly, in integers: each clock counts its own periods and
 // instants on different clocks are compared by cross-multiplication in 128 bits, because a
-// single common unit fine enough for all of them overflows 64 bits within minutes.
+// single common unit fine enough for all of them overflows 64 bits within minutes. Conversions
+// between rates known when compiling reduce their fractions first and stay within 64 bits.
 #pragma once
 
 #include <cstdint>
+#include <numeric>
 
 namespace pc {
 
@@ -30,6 +32,25 @@ inline constexpr std::uint64_t kCpuClock = 25'000'000;
 // dots, 0.993 us, so the clock stays in whole dots.
 inline constexpr std::uint64_t kIoCycleDots = 25;
 
+// floor(x * kNum / kDen) and what is left over, in 64 bits for every x: the fraction is reduced
+// and x split at its denominator, so that no product exceeds it times its numerator.
+template <std::uint64_t kNum, std::uint64_t kDen>
+struct Scale {
+  static constexpr std::uint64_t kCommon = std::gcd(kNum, kDen);
+  static constexpr std::uint64_t num = kNum / kCommon;
+  static constexpr std::uint64_t den = kDen / kCommon;
+  static_assert(den - 1 <= UINT64_MAX / num, "the reduced fraction's product needs 128 bits");
+
+  struct Quotient {
+    std::uint64_t whole;
+    std::uint64_t left;  // over den
+  };
+  static constexpr Quotient Of(std::uint64_t x) {
+    const std::uint64_t low = x % den * num;
+    return {x / den * num + low / den, low % den};
+  }
+};
+
 // An instant: `ticks` PIT periods plus `dots` VGA dots after power-on. A timer tick's handler
 // keeps its tick's nominal time and adds the bus time it has spent since; the main flow counts
 // dots only.
@@ -44,7 +65,20 @@ struct Instant {
     return static_cast<std::uint64_t>(Scaled() * rate_num /
                                       (u128(kPitClock) * kDotClock * rate_den));
   }
-  std::uint64_t OplSample() const { return At(kOplClock, kOplCyclesPerSample); }
+  // The same for a rate known when compiling, without 128-bit division: the two parts' quotients
+  // by Scale, and a carry when their left-over fractions add up to a whole.
+  template <std::uint64_t kRateNum, std::uint64_t kRateDen>
+  std::uint64_t At() const {
+    using TickPart = Scale<kPitDivisor * kRateNum, kPitClock * kRateDen>;
+    using DotPart = Scale<kRateNum, kDotClock * kRateDen>;
+    static_assert(TickPart::den <= UINT64_MAX / 2 / DotPart::den, "the carry needs 128 bits");
+    const auto t = TickPart::Of(ticks);
+    const auto d = DotPart::Of(dots);
+    const bool carry =
+        t.left * DotPart::den + d.left * TickPart::den >= TickPart::den * DotPart::den;
+    return t.whole + d.whole + (carry ? 1 : 0);
+  }
+  std::uint64_t OplSample() const { return At<kOplClock, kOplCyclesPerSample>(); }
   friend bool operator<(const Instant& a, const Instant& b) { return a.Scaled() < b.Scaled(); }
 
  private:
@@ -70,14 +104,13 @@ inline std::uint64_t CpuCyclesToDots(std::uint64_t cycles) {
 
 // The first dot at or after the nominal time of PIT tick `tick`.
 inline std::uint64_t TickDueDot(std::uint64_t tick) {
-  using u128 = unsigned __int128;
-  const u128 scaled = u128(tick) * kPitDivisor * kDotClock;
-  return static_cast<std::uint64_t>((scaled + kPitClock - 1) / kPitClock);
+  const auto q = Scale<kPitDivisor * kDotClock, kPitClock>::Of(tick);
+  return q.whole + (q.left != 0 ? 1 : 0);
 }
 
 // Whole PIT ticks that have fallen due by `dots`: floor(t * 1,193,182 / 65,536).
 inline std::uint64_t TicksDueBy(std::uint64_t dots) {
-  return DotInstant(dots).At(kPitClock, kPitDivisor);
+  return DotInstant(dots).At<kPitClock, kPitDivisor>();
 }
 
 }  // namespace pc

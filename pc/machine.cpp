@@ -151,7 +151,7 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
 // handler's time line.
 std::uint64_t Machine::OplTimerSteps() const {
   const Instant now = running_tick_ != 0 ? Instant{running_tick_, handler_dots_} : DotInstant(now_);
-  return now.At(kOplClock, opl2::kTimerClocks);
+  return now.At<kOplClock, opl2::kTimerClocks>();
 }
 
 void Machine::WriteOplData(std::uint8_t value) {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <vector>
 
 #include "pc/clock.h"
 #include "pc/machine.h"
@@ -20,6 +21,47 @@ TEST(Timer, DeliversExactlyTheTicksThatFellDue) {
         (static_cast<unsigned __int128>(dots) * pc::kPitClock) / (pc::kDotClock * pc::kPitDivisor));
     EXPECT_EQ(m.bios_tick_count(), expected) << seconds << " s";
   }
+}
+
+// The 64-bit quotients against the 128-bit ones: both parts of an instant from zero to days
+// and far beyond, with the remainders just below and at a whole.
+TEST(Instant, QuotientsInSixtyFourBitsAgreeWithTheExactOnes) {
+  using u128 = unsigned __int128;
+  std::vector<std::uint64_t> values = {0,
+                                       1,
+                                       2,
+                                       5'369'318,
+                                       5'369'319,
+                                       596'590,
+                                       596'591,
+                                       1'450'079'999,
+                                       1'450'080'000,
+                                       25'175'000ull * 3600 * 24,
+                                       1ull << 40,
+                                       1ull << 52};
+  std::uint64_t random = 12345;
+  for (int i = 0; i < 200; ++i) {
+    random = random * 6364136223846793005ull + 1442695040888963407ull;
+    values.push_back(random >> (20 + i % 24));
+  }
+  for (const std::uint64_t ticks : values) {
+    for (const std::uint64_t dots : values) {
+      const pc::Instant t{ticks % (1ull << 36), dots % (1ull << 46)};
+      ASSERT_EQ((t.At<pc::kOplClock, 288>()), t.At(pc::kOplClock, 288)) << ticks << " " << dots;
+      ASSERT_EQ(t.OplSample(), t.At(pc::kOplClock, pc::kOplCyclesPerSample));
+      ASSERT_EQ((t.At<44'100, 1>()), t.At(44'100, 1));
+    }
+    const std::uint64_t tick = ticks % (1ull << 40);
+    const u128 scaled = u128(tick) * pc::kPitDivisor * pc::kDotClock;
+    ASSERT_EQ(pc::TickDueDot(tick),
+              static_cast<std::uint64_t>((scaled + pc::kPitClock - 1) / pc::kPitClock))
+        << tick;
+    ASSERT_EQ(pc::TicksDueBy(ticks), pc::DotInstant(ticks).At(pc::kPitClock, pc::kPitDivisor));
+  }
+  // Exactly on a timer step, with both parts' left-overs short of it: the carry makes the step.
+  const pc::Instant on_step{1'193'182, 322'240'000};
+  EXPECT_EQ((on_step.At<pc::kOplClock, 288>()), 814'704'442u);
+  EXPECT_EQ(on_step.At(pc::kOplClock, 288), 814'704'442u);
 }
 
 struct TickLog {
