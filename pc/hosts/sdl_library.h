@@ -9,16 +9,39 @@
 
 namespace pc {
 
-#define VESNA_SDL_FUNCTIONS(X)                                                                  \
-  X(CloseAudioDevice)                                                                           \
-  X(CreateRGBSurfaceWithFormatFrom) X(CreateRenderer) X(CreateTexture) X(CreateWindow)          \
-      X(DestroyRenderer) X(DestroyTexture) X(DestroyWindow) X(FreeSurface)                      \
-          X(GetCurrentVideoDriver) X(GetDisplayBounds) X(GetError) X(GetWindowDisplayIndex)     \
-              X(GetWindowPosition) X(GetWindowSize) X(InitSubSystem) X(OpenAudioDevice)         \
-                  X(PauseAudioDevice) X(PollEvent) X(Quit) X(QuitSubSystem) X(RaiseWindow)      \
-                      X(RenderClear) X(RenderCopy) X(RenderPresent) X(RenderSetLogicalSize)     \
-                          X(SetHint) X(SetWindowBordered) X(SetWindowIcon) X(SetWindowPosition) \
-                              X(SetWindowSize) X(UpdateTexture)
+#define VESNA_SDL_FUNCTIONS(X)      \
+  X(CloseAudioDevice)               \
+  X(CreateRGBSurfaceWithFormatFrom) \
+  X(CreateRenderer)                 \
+  X(CreateTexture)                  \
+  X(CreateWindow)                   \
+  X(DestroyRenderer)                \
+  X(DestroyTexture)                 \
+  X(DestroyWindow)                  \
+  X(FreeSurface)                    \
+  X(GetCurrentVideoDriver)          \
+  X(GetDisplayBounds)               \
+  X(GetError)                       \
+  X(GetWindowDisplayIndex)          \
+  X(GetWindowPosition)              \
+  X(GetWindowSize)                  \
+  X(InitSubSystem)                  \
+  X(OpenAudioDevice)                \
+  X(PauseAudioDevice)               \
+  X(PollEvent)                      \
+  X(Quit)                           \
+  X(QuitSubSystem)                  \
+  X(RaiseWindow)                    \
+  X(RenderClear)                    \
+  X(RenderCopy)                     \
+  X(RenderPresent)                  \
+  X(RenderSetLogicalSize)           \
+  X(SetHint)                        \
+  X(SetWindowBordered)              \
+  X(SetWindowIcon)                  \
+  X(SetWindowPosition)              \
+  X(SetWindowSize)                  \
+  X(UpdateTexture)
 
 // SDL's functions by their names without the SDL_ prefix.
 struct SdlLibrary {
