@@ -15,12 +15,7 @@
 namespace {
 
 using opl2_test::kOperatorOffset;
-
-struct Write {
-  std::size_t sample;  // the first sample that hears it
-  std::uint8_t reg;
-  std::uint8_t value;
-};
+using pc::opl2::StampedWrite;
 
 // What a stream leans towards: how often rhythm mode is switched, how long the pauses run.
 struct Flavour {
@@ -34,8 +29,8 @@ class Stream {
  public:
   Stream(std::uint32_t seed, const Flavour& flavour) : random_(seed), flavour_(flavour) {}
 
-  std::vector<Write> Make(std::size_t length) {
-    std::vector<Write> writes;
+  std::vector<StampedWrite> Make(std::size_t length) {
+    std::vector<StampedWrite> writes;
     Add(writes, 0, 0x01, 0x20);
     for (std::size_t at = 0; at < length; at += Below(flavour_.longest_gap) + 1) {
       const unsigned cluster = Below(12) + 1;
@@ -47,13 +42,13 @@ class Stream {
  private:
   unsigned Below(std::size_t n) { return static_cast<unsigned>(random_() % n); }
   std::uint8_t Byte() { return static_cast<std::uint8_t>(random_()); }
-  static void Add(std::vector<Write>& w, std::size_t at, int reg, int value) {
+  static void Add(std::vector<StampedWrite>& w, std::size_t at, int reg, int value) {
     w.push_back({at, static_cast<std::uint8_t>(reg), static_cast<std::uint8_t>(value)});
   }
 
   // Operator settings of every kind, keys that come and go, retuning, connection and feedback,
   // waveforms with waveform select on and off, and now and then rhythm mode and its keys.
-  void AddOne(std::vector<Write>& w, std::size_t at) {
+  void AddOne(std::vector<StampedWrite>& w, std::size_t at) {
     const int ch = static_cast<int>(Below(9));
     const int op = kOperatorOffset[ch] + (Below(2) ? 3 : 0);
     switch (Below(14)) {
@@ -102,21 +97,8 @@ class Stream {
   Flavour flavour_;
 };
 
-// The chip one sample at a time, each write applied before its sample.
-std::vector<std::int16_t> OneByOne(const std::vector<Write>& writes, std::size_t length) {
-  pc::opl2::Chip chip;
-  std::vector<std::int16_t> out(length);
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < length; ++i) {
-    for (; next < writes.size() && writes[next].sample <= i; ++next)
-      chip.Write(writes[next].reg, writes[next].value);
-    out[i] = chip.NextSample();
-  }
-  return out;
-}
-
 // The same writes with Generate between them, its runs cut at random lengths as well.
-std::vector<std::int16_t> InRuns(const std::vector<Write>& writes, std::size_t length,
+std::vector<std::int16_t> InRuns(const std::vector<StampedWrite>& writes, std::size_t length,
                                  std::uint32_t seed) {
   pc::opl2::Chip chip;
   std::mt19937 random(seed);
@@ -127,7 +109,8 @@ std::vector<std::int16_t> InRuns(const std::vector<Write>& writes, std::size_t l
     for (; next < writes.size() && writes[next].sample <= done; ++next)
       chip.Write(writes[next].reg, writes[next].value);
     std::size_t run = length - done;
-    if (next < writes.size()) run = std::min(run, writes[next].sample - done);
+    if (next < writes.size())
+      run = std::min(run, static_cast<std::size_t>(writes[next].sample - done));
     run = std::min<std::size_t>(run, random() % 3000 + 1);
     chip.Generate(out.data() + done, run);
     done += run;
@@ -151,8 +134,8 @@ class RunsOfSamples : public testing::TestWithParam<Flavour> {};
 TEST_P(RunsOfSamples, SoundAsOneSampleAtATime) {
   constexpr std::size_t kLength = 300'000;
   for (std::uint32_t seed = 1; seed <= 3; ++seed) {
-    const std::vector<Write> writes = Stream(seed, GetParam()).Make(kLength);
-    const std::vector<std::int16_t> expected = OneByOne(writes, kLength);
+    const std::vector<StampedWrite> writes = Stream(seed, GetParam()).Make(kLength);
+    const std::vector<std::int16_t> expected = opl2_test::OneSampleAtATime(writes, kLength);
     const std::vector<std::int16_t> ours = InRuns(writes, kLength, seed);
     const auto loud = std::count_if(expected.begin(), expected.end(),
                                     [](std::int16_t v) { return std::abs(v) > 256; });

@@ -30,20 +30,6 @@ std::vector<StampedWrite> Song() {
   return w;
 }
 
-// The same writes applied by hand to a bare chip, each before its sample.
-std::vector<std::int16_t> Reference(const std::vector<StampedWrite>& writes, std::size_t n) {
-  pc::opl2::Chip chip;
-  std::vector<std::int16_t> out(n);
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    for (; next < writes.size() && writes[next].sample <= i; ++next) {
-      chip.Write(writes[next].reg, writes[next].value);
-    }
-    out[i] = chip.NextSample();
-  }
-  return out;
-}
-
 constexpr std::size_t kLength = 4000;
 
 TEST(StreamSynth, WritesApplyAtTheirSample) {
@@ -52,7 +38,7 @@ TEST(StreamSynth, WritesApplyAtTheirSample) {
   SpanSource source(writes);
   std::vector<std::int16_t> out(kLength);
   synth.Render(out.data(), out.size(), source);
-  EXPECT_EQ(out, Reference(writes, kLength));
+  EXPECT_EQ(out, opl2_test::OneSampleAtATime(writes, kLength));
   EXPECT_EQ(out[1000], 0) << "the key-on's own sample sounds the state before it";
   EXPECT_NE(out[1001], 0);
   EXPECT_EQ(synth.position(), kLength);
@@ -69,7 +55,7 @@ TEST(StreamSynth, ChunkSizesDoNotMatter) {
     done += chunk;
   }
   synth.Render(out.data() + done, kLength - done, source);
-  EXPECT_EQ(out, Reference(writes, kLength));
+  EXPECT_EQ(out, opl2_test::OneSampleAtATime(writes, kLength));
 }
 
 TEST(StreamSynth, LateWriteAppliesAtOnce) {
@@ -82,7 +68,7 @@ TEST(StreamSynth, LateWriteAppliesAtOnce) {
   SpanSource late(std::span<const StampedWrite>(writes).subspan(6));
   synth.Render(out.data() + 1200, kLength - 1200, late);
   for (std::size_t i = 6; i < 8; ++i) writes[i].sample = 1200;
-  EXPECT_EQ(out, Reference(writes, kLength));
+  EXPECT_EQ(out, opl2_test::OneSampleAtATime(writes, kLength));
 }
 
 TEST(SpscQueue, KeepsOrderAcrossThreads) {
@@ -143,7 +129,7 @@ TEST(StreamSynth, FromQueueMatchesSpan) {
     synth.Render(out.data() + at, n, queue);
   }
   producer.join();
-  EXPECT_EQ(out, Reference(writes, kTotal));
+  EXPECT_EQ(out, opl2_test::OneSampleAtATime(writes, kTotal));
 }
 
 }  // namespace

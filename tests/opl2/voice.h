@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "pc/opl2/chip.h"
+#include "pc/opl2/stream.h"
 
 namespace opl2_test {
 
@@ -133,6 +134,22 @@ double SecondsUntil(const std::vector<double>& trace, Pred done, std::size_t fro
     if (done(trace[i])) return 2.0 * static_cast<double>(i - from) / kRate;
   }
   return INFINITY;
+}
+
+// A stamped stream played on a bare chip one sample at a time, each write applied before its
+// sample: the definition other ways of rendering are held to.
+inline std::vector<std::int16_t> OneSampleAtATime(const std::vector<pc::opl2::StampedWrite>& writes,
+                                                  std::size_t n) {
+  pc::opl2::Chip chip;
+  std::vector<std::int16_t> out(n);
+  std::size_t next = 0;
+  for (std::size_t i = 0; i < n; ++i) {
+    for (; next < writes.size() && writes[next].sample <= i; ++next) {
+      chip.Write(writes[next].reg, writes[next].value);
+    }
+    out[i] = chip.NextSample();
+  }
+  return out;
 }
 
 }  // namespace opl2_test
