@@ -2,16 +2,16 @@
 #include <cstdio>
 #include <memory>
 
-#include "driver/command_line.h"
-#include "driver/dump_data.h"
-#include "driver/files.h"
+#include "driver/cli/command_line.h"
+#include "driver/cli/dump_data.h"
+#include "driver/cli/own_greeting.h"
+#include "driver/cli/window_icon.h"
 #include "driver/intro.h"
-#include "driver/own_greeting.h"
-#include "driver/song_pass.h"
-#include "driver/window_icon.h"
+#include "music/analysis/song_pass.h"
+#include "os/files.h"
+#include "os/standard_output.h"
+#include "os/stop_signals.h"
 #include "pc/hosts/session.h"
-#include "pc/hosts/standard_output.h"
-#include "pc/hosts/stop_signals.h"
 #include "pc/hosts/window.h"
 #include "pc/machine.h"
 

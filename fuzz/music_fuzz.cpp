@@ -7,10 +7,10 @@
 #include <memory>
 #include <span>
 
+#include "music/analysis/validator.h"
 #include "music/loader.h"
 #include "music/player.h"
 #include "music/sequencer.h"
-#include "music/validator.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "platform/platform.h"

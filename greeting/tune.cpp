@@ -1,6 +1,6 @@
 #include "greeting/tune.h"
 
-#include "music/validator.h"
+#include "music/analysis/validator.h"
 
 namespace greeting {
 

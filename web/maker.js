@@ -1,5 +1,5 @@
 // The maker page: a person's own text, picture and tune, checked and converted by vesna's own
-// code (driver/maker.cpp) compiled into the page, and sent as a link (the text in the URL's
+// code (web/maker.cpp) compiled into the page, and sent as a link (the text in the URL's
 // fragment), a preview, or a .vesna card. Nothing leaves the page; outside text is only ever
 // set as textContent.
 'use strict';

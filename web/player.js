@@ -27,7 +27,7 @@
     $('problem').hidden = false;
   }
 
-  // What the C++ side calls (pc/hosts/audio_clock.cpp, browser_host.cpp, browser_sound.cpp).
+  // What the C++ side calls (pc/hosts/browser/: the audio clock, the host and its sound).
   const hooks = {
     clockFrames: () => Math.round(audio.currentTime * audio.sampleRate) - clockOrigin,
     clockRate: () => audio.sampleRate,

@@ -2,7 +2,7 @@
 
 #include <thread>
 
-#include "pc/hosts/stop_signals.h"
+#include "os/stop_signals.h"
 
 namespace pc {
 namespace {

@@ -8,10 +8,10 @@
 
 #include <unistd.h>
 
+#include "os/standard_output.h"
+#include "os/stop_signals.h"
 #include "pc/crc32.h"
-#include "pc/hosts/png.h"
-#include "pc/hosts/standard_output.h"
-#include "pc/hosts/stop_signals.h"
+#include "pc/hosts/record/png.h"
 #include "pc/machine.h"
 
 namespace pc {

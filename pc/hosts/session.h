@@ -8,10 +8,10 @@
 #include <string>
 #include <vector>
 
+#include "os/distinct_files.h"
 #include "pc/host.h"
-#include "pc/hosts/distinct_files.h"
-#include "pc/hosts/sound_recorder.h"
-#include "pc/hosts/video_recorder.h"
+#include "pc/hosts/record/sound_recorder.h"
+#include "pc/hosts/record/video_recorder.h"
 
 namespace pc {
 

@@ -12,8 +12,8 @@
 
 #include "data/builtin.h"
 #include "fixtures.h"
+#include "music/analysis/validator.h"
 #include "music/loader.h"
-#include "music/validator.h"
 #include "rig.h"
 
 namespace music_test {

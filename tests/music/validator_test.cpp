@@ -9,7 +9,7 @@
 
 #include "fixtures.h"
 #include "module_builder.h"
-#include "music/validator.h"
+#include "music/analysis/validator.h"
 
 namespace music_test {
 namespace {

@@ -5,7 +5,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/hosts/spsc_queue.h"
+#include "os/spsc_queue.h"
 #include "pc/opl2/stream.h"
 #include "tests/opl2/voice.h"
 

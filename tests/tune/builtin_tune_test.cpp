@@ -12,10 +12,10 @@
 #include <vector>
 
 #include "data/builtin.h"
+#include "music/analysis/validator.h"
 #include "music/loader.h"
 #include "music/player.h"
 #include "music/sequencer.h"
-#include "music/validator.h"
 #include "pc/host.h"
 #include "pc/machine.h"
 #include "platform/platform.h"

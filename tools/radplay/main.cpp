@@ -6,16 +6,16 @@
 #include <memory>
 #include <vector>
 
-#include "driver/files.h"
-#include "driver/song_pass.h"
+#include "music/analysis/song_pass.h"
+#include "music/analysis/validator.h"
 #include "music/loader.h"
 #include "music/module.h"
-#include "music/validator.h"
+#include "os/files.h"
+#include "os/standard_output.h"
+#include "os/stop_signals.h"
 #include "pc/clock.h"
 #include "pc/hosts/real_time_host.h"
 #include "pc/hosts/session.h"
-#include "pc/hosts/standard_output.h"
-#include "pc/hosts/stop_signals.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "tools/radplay/options.h"

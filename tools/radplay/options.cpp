@@ -1,6 +1,6 @@
 #include "tools/radplay/options.h"
 
-#include "driver/arguments.h"
+#include "driver/cli/arguments.h"
 
 #include <string_view>
 

@@ -1,0 +1,214 @@
+#include "driver/cli/command_line.h"
+
+#include "driver/cli/arguments.h"
+
+#include <string_view>
+#include <vector>
+
+namespace driver {
+namespace {
+
+// One "CODE@N" item: CODE is 0-255, "esc" (1) or "esc-up" (129); N counts retraces from 1.
+bool ParseKey(std::string_view item, pc::ScriptedKey& key) {
+  const auto at = item.find('@');
+  if (at == std::string_view::npos) return false;
+  const std::string_view code = item.substr(0, at);
+  unsigned value = 0;
+  if (code == "esc")
+    value = 1;
+  else if (code == "esc-up")
+    value = 129;
+  else if (!ParseWhole(code, value) || value > 255)
+    return false;
+  key.code = static_cast<std::uint8_t>(value);
+  return ParseWhole(item.substr(at + 1), key.retrace) && key.retrace >= 1;
+}
+
+bool ParseKeys(std::string_view list, std::vector<pc::ScriptedKey>& keys, std::string& error) {
+  while (true) {
+    const auto comma = list.find(',');
+    const std::string_view item = list.substr(0, comma);
+    pc::ScriptedKey key;
+    if (!ParseKey(item, key)) {
+      error =
+          "--keys: '" + std::string(item) + "' is not CODE@N (CODE 0-255, esc or esc-up; N from 1)";
+      return false;
+    }
+    keys.push_back(key);
+    if (comma == std::string_view::npos) return true;
+    list.remove_prefix(comma + 1);
+  }
+}
+
+bool ParseScreenshot(std::string_view text, pc::Screenshot& shot) {
+  const auto colon = text.find(':');
+  if (colon == std::string_view::npos || colon + 1 == text.size()) return false;
+  shot.path = std::string(text.substr(colon + 1));
+  return ParseWhole(text.substr(0, colon), shot.retrace) && shot.retrace >= 1;
+}
+
+// The value of a two-way option: false for `first`, true for `second`; nothing for anything
+// else, with a message.
+std::optional<bool> ParseChoice(std::string_view option, Arguments& args, const char* first,
+                                const char* second, std::string& error) {
+  std::string v;
+  if (!args.Value(v, error)) return std::nullopt;
+  if (v != first && v != second) {
+    error = std::string(option) + ": '" + v + "' is not " + first + " or " + second;
+    return std::nullopt;
+  }
+  return v == second;
+}
+
+// The options of a person's own greeting: nothing when `arg` is none of them, else whether
+// its value was good.
+std::optional<bool> ParseGreetingOption(std::string_view arg, Arguments& args, GreetingFiles& g,
+                                        std::string& error) {
+  std::string* path = arg == "--text"        ? &g.text
+                      : arg == "--picture"   ? &g.picture
+                      : arg == "--tune"      ? &g.tune
+                      : arg == "--card"      ? &g.card
+                      : arg == "--save-card" ? &g.save_card
+                                             : nullptr;
+  if (path != nullptr) return args.Value(*path, error);
+  if (arg == "--picture-fit") {
+    const auto pad = ParseChoice(arg, args, "crop", "pad", error);
+    if (pad) g.picture_options.fit = *pad ? greeting::Fit::kPad : greeting::Fit::kCrop;
+    return pad.has_value();
+  }
+  if (arg == "--picture-dither") {
+    const auto none = ParseChoice(arg, args, "diffusion", "none", error);
+    if (none)
+      g.picture_options.dither = *none ? greeting::Dither::kNone : greeting::Dither::kDiffusion;
+    return none.has_value();
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+const char* UsageText() {
+  return R"(Usage: vesna [options]
+An 8 March greeting intro on an emulated 256-colour PC with an OPL2 FM chip.
+
+Without options the intro runs in a window with sound. Escape leaves the scenes that allow it
+(the last scene only ends with Escape); Alt+Enter or F11 toggles fullscreen; Space or P
+pauses; F12 saves the frame on show as vesna-NNN.png (320x200) and vesna-NNN-4x3.png.
+
+  --fullscreen        start in fullscreen
+  --scale N           window size: N times 320x240 (default 3)
+  --mute              no sound device
+  --volume DB         the sound's volume, -40 to +6 dB (default 0), for the sound device
+                      and the recordings; samples it drives past full scale are counted
+  --headless          no window and no sound device: run on the virtual clock as fast as the
+                      CPU allows; Escape is pressed at retrace 6200 unless --keys has one,
+                      and, so that every run ends, again once the keys are over: at 6200 or
+                      at the retrace after the last key, whichever is later
+  --keys LIST         scripted keys, comma-separated CODE@N: CODE is 0-255, esc (1) or
+                      esc-up (129), sent at the start of the retrace at which WaitRetrace
+                      call N returns
+  --trace FILE        one line per WaitRetrace call: N CODE SCREEN-CRC DAC-CRC
+  --opl-log FILE      one line per OPL2 register write: TICK REGISTER VALUE
+  --wav FILE          record the sound: 16-bit PCM mono at 49,716 Hz
+  --vgm FILE          record the register stream as VGM 1.51 (YM3812); VGM players loop it
+                      from the tune's first repeat
+  --screenshot N:FILE.png   save the frame of retrace N (repeatable)
+  --png-dir DIR       save every frame as DIR/NNNNNN.png
+  --video FILE        record the intro with its sound as FILE.mp4 or FILE.webm through
+                      ffmpeg, headless; it ends with Escape at retrace 6200 unless --keys
+                      has one (the greeting text has scrolled off by then)
+  --dump-data DIR     write the data in use (the built-in items, or your own from the
+                      options below) into DIR and exit
+
+Your own greeting (with the window, --headless and every recording, --video included):
+  --text FILE         your words instead of the built-in text: UTF-8, every character one
+                      of code page 866 (Latin, Cyrillic and the page's symbols), at most 40
+                      characters a line and 2,000 lines; a headless run's Escape then comes
+                      when your text has scrolled off (retrace 6200 for the built-in text,
+                      64 retraces more or less for each line more or less)
+  --picture FILE      your photo (PNG, JPEG or BMP) instead of the lilies, scaled to fill the
+                      4:3 screen and reduced to 255 colours
+  --picture-fit crop|pad      crop a picture of another shape to the centre (default) or
+                      show it whole on black bars
+  --picture-dither diffusion|none   error diffusion (default) or none
+  --tune FILE.rad     a Reality AdLib Tracker 1.0 module instead of the built-in tune
+  --save-card FILE.vesna      keep the text, picture and tune in use in one file and exit
+  --card FILE.vesna   play a greeting kept with --save-card; --text, --picture and --tune
+                      replace its items
+
+  --help, --version   print this text or the version and exit
+
+Exit status: 0 after the intro has run; 1 when an output cannot be written (the run stops at the
+first failure), a screenshot's retrace never comes or there is no display; 2 for a mistake on
+the command line or in a greeting's text, picture, tune or card; 128 + the signal when SIGINT,
+SIGTERM or SIGHUP stopped the run (every file is then complete up to that moment).
+)";
+}
+
+std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {
+  Options o;
+  o.session.vgm_tags = {.track = "8 March", .game = "vesna", .date = "2026", .converter = "vesna"};
+  Arguments args(argc, argv);
+  std::string_view arg;
+  while (args.Next(arg)) {
+    auto value = [&](std::string& out) { return args.Value(out, error); };
+    std::string v;
+    if (arg == "--headless")
+      o.headless = true;
+    else if (arg == "--fullscreen")
+      o.fullscreen = true;
+    else if (arg == "--mute")
+      o.mute = true;
+    else if (arg == "--help")
+      o.help = true;
+    else if (arg == "--version")
+      o.version = true;
+    else if (arg == "--scale") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseWhole(std::string_view(v), o.scale) || o.scale < 1 || o.scale > 16) {
+        error = "--scale: '" + v + "' is not a whole number from 1 to 16";
+        return std::nullopt;
+      }
+    } else if (arg == "--volume") {
+      if (!value(v)) return std::nullopt;
+      if (!ParseDecibels(v, o.session.volume_tenths)) {
+        error = "--volume: '" + v + "' is not a number of decibels from -40 to +6";
+        return std::nullopt;
+      }
+    } else if (arg == "--keys") {
+      if (!value(v) || !ParseKeys(v, o.session.keys, error)) return std::nullopt;
+    } else if (arg == "--screenshot") {
+      if (!value(v)) return std::nullopt;
+      pc::Screenshot shot;
+      if (!ParseScreenshot(v, shot)) {
+        error = "--screenshot: '" + v + "' is not N:FILE.png with N from 1";
+        return std::nullopt;
+      }
+      o.session.screenshots.push_back(shot);
+    } else if (arg == "--trace") {
+      if (!value(o.session.trace_path)) return std::nullopt;
+    } else if (arg == "--opl-log") {
+      if (!value(o.session.opl_log_path)) return std::nullopt;
+    } else if (arg == "--wav") {
+      if (!value(o.session.wav_path)) return std::nullopt;
+    } else if (arg == "--vgm") {
+      if (!value(o.session.vgm_path)) return std::nullopt;
+    } else if (arg == "--png-dir") {
+      if (!value(o.session.png_dir)) return std::nullopt;
+    } else if (arg == "--video") {
+      if (!value(o.session.video_path)) return std::nullopt;
+      o.headless = true;
+    } else if (arg == "--dump-data") {
+      if (!value(o.dump_dir)) return std::nullopt;
+    } else if (const auto matched = ParseGreetingOption(arg, args, o.greeting, error)) {
+      if (!*matched) return std::nullopt;
+    } else {
+      error = "unknown option '" + std::string(arg) + "' (see --help)";
+      return std::nullopt;
+    }
+  }
+  if (o.headless) o.session.escape_at = kHeadlessEscapeRetrace;
+  return o;
+}
+
+}  // namespace driver

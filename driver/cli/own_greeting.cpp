@@ -1,0 +1,112 @@
+#include "driver/cli/own_greeting.h"
+
+#include "data/builtin.h"
+#include "greeting/native/image_file.h"
+#include "greeting/text.h"
+#include "greeting/tune.h"
+#include "os/files.h"
+
+namespace driver {
+namespace {
+
+constexpr std::size_t kLargestText = 1 << 20;
+constexpr std::size_t kLargestPictureFile = 256u << 20;
+constexpr std::size_t kLargestModule = 65'536;
+// A line of text is fed in over 16 scroller steps of 4 retraces each.
+constexpr std::int64_t kRetracesPerLine = 16 * 4;
+
+std::span<const std::uint8_t> OwnOr(const std::vector<std::uint8_t>& own,
+                                    std::span<const std::uint8_t> builtin) {
+  return own.empty() ? builtin : std::span<const std::uint8_t>(own);
+}
+
+}  // namespace
+
+bool OwnGreeting::Load(const GreetingFiles& files, std::vector<std::string>& problems) {
+  problems.clear();
+  if (!files.card.empty()) LoadCard(files.card, problems);
+  if (!files.text.empty()) LoadText(files.text, problems);
+  if (!files.picture.empty()) LoadPicture(files.picture, files.picture_options, problems);
+  if (!files.tune.empty()) LoadTune(files.tune, problems);
+  return problems.empty();
+}
+
+bool OwnGreeting::LoadText(const std::string& path, std::vector<std::string>& problems) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!ReadInputFile(path, kLargestText, "a greeting text", bytes, error)) {
+    problems.push_back(error);
+    return false;
+  }
+  greeting::TextResult text = greeting::ConvertText(bytes);
+  for (const greeting::Problem& p : text.problems) problems.push_back(greeting::Describe(path, p));
+  if (!text.ok()) return false;
+  text_ = std::move(text.greeting);
+  return true;
+}
+
+bool OwnGreeting::LoadPicture(const std::string& path, const greeting::PictureOptions& options,
+                              std::vector<std::string>& problems) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!ReadInputFile(path, kLargestPictureFile, "a picture", bytes, error) ||
+      !greeting::PictureFromImageFile(bytes, options, picture_, error)) {
+    problems.push_back(error.starts_with(path + ":") ? error : path + ": " + error);
+    return false;
+  }
+  return true;
+}
+
+bool OwnGreeting::LoadTune(const std::string& path, std::vector<std::string>& problems) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  if (!ReadInputFile(path, kLargestModule, "a module", bytes, error)) {
+    problems.push_back(error);
+    return false;
+  }
+  if (const std::string problem = greeting::CheckTune(bytes); !problem.empty()) {
+    problems.push_back(path + ": not a module the player can play: " + problem);
+    return false;
+  }
+  tune_ = std::move(bytes);
+  return true;
+}
+
+bool OwnGreeting::LoadCard(const std::string& path, std::vector<std::string>& problems) {
+  std::vector<std::uint8_t> bytes;
+  std::string error;
+  greeting::Card card;
+  if (!ReadInputFile(path, greeting::kMaxCardBytes, "a greeting card", bytes, error)) {
+    problems.push_back(error);
+    return false;
+  }
+  if (!greeting::ReadCard(bytes, card, error)) {
+    problems.push_back(path + ": " + error);
+    return false;
+  }
+  text_ = std::move(card.text);
+  picture_ = std::move(card.picture);
+  tune_ = std::move(card.tune);
+  return true;
+}
+
+IntroData OwnGreeting::InUse() const {
+  return {OwnOr(picture_, data::Picture()), OwnOr(text_, data::Greeting()),
+          OwnOr(tune_, data::Tune())};
+}
+
+greeting::Card OwnGreeting::AsCard() const {
+  const IntroData in_use = InUse();
+  return {{in_use.greeting.begin(), in_use.greeting.end()},
+          {in_use.picture.begin(), in_use.picture.end()},
+          {in_use.tune.begin(), in_use.tune.end()}};
+}
+
+std::uint64_t HeadlessEscapeRetrace(std::span<const std::uint8_t> text) {
+  const auto lines = static_cast<std::int64_t>(greeting::GreetingLines(text));
+  const auto builtin_lines = static_cast<std::int64_t>(greeting::GreetingLines(data::Greeting()));
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(kHeadlessEscapeRetrace) +
+                                    (lines - builtin_lines) * kRetracesPerLine);
+}
+
+}  // namespace driver
