@@ -148,7 +148,13 @@ TEST_F(Cli, RadplayRefusesWhatIsNotAModule) {
       {"--headless a.rad --ticks x", 2, "--ticks"},
       {"--headless a.rad --ticks 5 --seconds 1", 2, "cannot be used together"},
       {"--headless a.rad --ticks 0", 2, "--ticks: '0' is not a positive whole number"},
-      {"--headless a.rad --seconds 0", 2, "--seconds: '0' is not a positive number"},
+      {"--headless a.rad --seconds 0", 2, "--seconds: '0' is not a number of seconds above 0"},
+      {"--headless a.rad --seconds 1.2345", 2, "with at most three decimals"},
+      {"--headless a.rad --loops 0", 2, "--loops 0 plays until stopped"},
+      {"--headless a.rad --loops 0 --wav a.wav", 2, "give --seconds S or --ticks N"},
+      {"--headless a.rad --wav out.mp3", 2, "--wav out.mp3: .mp3 names another format"},
+      {"--headless a.rad --vgm out.WAV", 2, "the file would be VGM: name it .vgm"},
+      {"--info a.rad --wav a.wav", 2, "--info describes the modules and plays nothing"},
       {"--headless a.rad --wav ''", 2, "--wav needs a value, not an empty one"},
       {"--bogus a.rad", 2, "unknown option"},
   };
@@ -359,6 +365,50 @@ TEST_F(Cli, RadplayShowsThePositionWithinOnePass) {
                                      " --headless data/tune.rad --ticks 200' /dev/null");
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_NE(r.out.find(" / 1:10.3  order 1/10  pattern "), std::string::npos) << r.out;
+  // The last line says where play ended, whatever the last progress line showed.
+  EXPECT_NE(r.out.find("\rplayed 0:10.9 (200 ticks)\033[K\r\n"), std::string::npos) << r.out;
+}
+
+// A module's description is printed before it plays and kept in the VGM's notes; --info
+// prints it with the module's facts and plays nothing.
+TEST_F(Cli, RadplayShowsTheModulesDescription) {
+  const std::string described = (kFixtures / "described.rad").string();
+  const Result played = Run(RADPLAY_PROGRAM, "--headless " + described + " --vgm d.vgm");
+  ASSERT_EQ(played.status, 0) << played.err;
+  EXPECT_EQ(played.out, "Spring tune\nfor 8 March\n");
+  const std::string vgm = ReadAll(dir_ / "d.vgm");
+  const std::u16string notes = u"Spring tune\nfor 8 March";
+  const std::string notes_bytes(reinterpret_cast<const char*>(notes.data()), notes.size() * 2);
+  EXPECT_NE(vgm.find(notes_bytes), std::string::npos);
+
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--dump-data data").status, 0);
+  const Result info = Run(RADPLAY_PROGRAM, "--info " + described + " data/tune.rad");
+  ASSERT_EQ(info.status, 0) << info.err;
+  EXPECT_EQ(info.out, described +
+                          "\n"
+                          "length       0:03.5 a pass (64 ticks), then it repeats from the start\n"
+                          "orders       1 entry, 1 played in a pass\n"
+                          "patterns     1\n"
+                          "instruments  2\n"
+                          "speed        1 tick a line\n"
+                          "description\n"
+                          "  Spring tune\n"
+                          "  for 8 March\n"
+                          "data/tune.rad\n"
+                          "length       1:10.3 a pass (1,280 ticks), then it repeats from the start\n"
+                          "orders       47 entries (37 jumps), 10 played in a pass\n"
+                          "patterns     3\n"
+                          "instruments  9\n"
+                          "speed        2 ticks a line\n"
+                          "description  (none)\n");
+  EXPECT_FALSE(fs::exists(dir_ / "out.wav"));
+  Write("control.rad", [&] {
+    std::string bytes = ReadAll(kFixtures / "described.rad");
+    bytes[20] = '\033';  // an escape sequence in the text must not reach the terminal
+    return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
+  }());
+  const Result control = Run(RADPLAY_PROGRAM, "--headless control.rad --ticks 1");
+  EXPECT_EQ(control.out.substr(0, 12), "Sp?ing tune\n") << control.out;
 }
 
 // The sample (at VGM's 44,100 Hz) at which PIT tick `tick` falls.

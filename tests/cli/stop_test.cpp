@@ -67,6 +67,16 @@ class Child {
   void Type(const std::string& keys) const {
     EXPECT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
+  // Waits, within the bound, until the child's terminal has shown `text`.
+  bool AwaitShown(const std::string& text) {
+    const auto until = std::chrono::steady_clock::now() + kBound;
+    while (shown_.find(text) == std::string::npos && std::chrono::steady_clock::now() < until) {
+      Drain();
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return shown_.find(text) != std::string::npos;
+  }
+  const std::string& shown() const { return shown_; }
   // The terminal's modes, as the child left them.
   tcflag_t LocalModes() const {
     termios t{};
@@ -79,14 +89,15 @@ class Child {
     if (terminal_ < 0) return;
     char buffer[4096];
     pollfd fd{terminal_, POLLIN, 0};
-    while (poll(&fd, 1, 0) > 0 && read(terminal_, buffer, sizeof buffer) > 0) {
-    }
+    for (ssize_t n = 0; poll(&fd, 1, 0) > 0 && (n = read(terminal_, buffer, sizeof buffer)) > 0;)
+      shown_.append(buffer, static_cast<std::size_t>(n));
   }
 
   pid_t pid_ = -1;
   int terminal_ = -1;
   bool done_ = false;
   int status_ = -1;
+  std::string shown_;
 };
 
 // Waits until `path` has grown past `bytes`, so that the run is well under way.
@@ -230,6 +241,22 @@ TEST_F(Stop, RadplayOnATerminal) {
     ExpectWholeWav(dir_ / "a.wav");
     EXPECT_LT(wav_test::ReadWav(Path("a.wav")).size(), 60u * 49'716);
   }
+}
+
+// In a playlist N goes on to the next file and Escape stops the whole list.
+TEST_F(Stop, RadplayKeysInAPlaylist) {
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--dump-data data").status, 0);
+  Child child(dir_,
+              {RADPLAY_PROGRAM, "--mute", "--seconds", "600", "data/tune.rad", "data/tune.rad",
+               "data/tune.rad"},
+              true);
+  ASSERT_TRUE(child.AwaitShown("(1 of 3)"));
+  ASSERT_TRUE(child.AwaitShown("order 1/10"));  // playing
+  child.Type("n");
+  ASSERT_TRUE(child.AwaitShown("(2 of 3)")) << child.shown();
+  child.Type("\033");
+  EXPECT_EQ(child.Wait(), 0);
+  EXPECT_EQ(child.shown().find("(3 of 3)"), std::string::npos) << child.shown();
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "pc/hosts/session.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
+#include "tools/radplay/module_info.h"
 #include "tools/radplay/options.h"
 #include "tools/radplay/terminal.h"
 
@@ -27,6 +28,8 @@ constexpr std::uint64_t kLongestPassSeconds = 600;
 // The same limit in ticks, for finding the pass.
 constexpr std::uint64_t kLongestPassTicks = kLongestPassSeconds * pc::kPitClock / pc::kPitDivisor;
 constexpr std::size_t kLargestModule = 65'536;  // positions in a module are 16-bit
+
+using radplay::TickClock;
 
 int Fail(const std::string& message, int code) {
   std::fprintf(stderr, "radplay: %s\n", message.c_str());
@@ -56,14 +59,6 @@ class StopRule {
   const driver::SongPass& pass_;
 };
 
-std::string Clock(std::uint64_t ticks) {
-  const std::uint64_t tenths = pc::TickInstant(ticks).At(10, 1);
-  char text[32];
-  std::snprintf(text, sizeof text, "%u:%02u.%u", unsigned(tenths / 600), unsigned(tenths / 10 % 60),
-                unsigned(tenths % 10));
-  return text;
-}
-
 // Where play is within its pass, and the pass's length: "1:02.4 / 1:10.3  order 9/10 ...".
 std::string Progress(const music::Player& player, std::uint64_t tick, const StopRule& stop,
                      const driver::SongPass& pass, std::uint64_t loops) {
@@ -78,8 +73,8 @@ std::string Progress(const music::Player& player, std::uint64_t tick, const Stop
       number = 2 + (tick - length - 1) / stop.LoopLength();
       in_pass = pass.tracker.loop_start() + (tick - length - 1) % stop.LoopLength() + 1;
     }
-    std::snprintf(text, sizeof text, "%s / %s  order %u/%u", Clock(in_pass).c_str(),
-                  Clock(length).c_str(), pass.tracker.PlaceOf(player.OrderPosition),
+    std::snprintf(text, sizeof text, "%s / %s  order %u/%u", TickClock(in_pass).c_str(),
+                  TickClock(length).c_str(), pass.tracker.PlaceOf(player.OrderPosition),
                   pass.tracker.entries());
     line = text;
     if (loops != 1) {
@@ -88,7 +83,7 @@ std::string Progress(const music::Player& player, std::uint64_t tick, const Stop
       if (loops > 1) line += "/" + std::to_string(loops);
     }
   } else {
-    line = Clock(tick);
+    line = TickClock(tick);
   }
   std::snprintf(text, sizeof text, "  pattern %u  line %2u", pattern, unsigned{player.CurrentLine});
   return line + text;
@@ -100,12 +95,13 @@ class LiveHost : public pc::RealTimeHost {
   explicit LiveHost(radplay::Terminal& terminal) : terminal_(terminal) {}
   // Reads the keys; true once play should stop.
   bool Keys() {
-    const radplay::Terminal::Key key = terminal_.ReadKey();
-    if (key == radplay::Terminal::Key::kPause) {
+    using Key = radplay::Terminal::Key;
+    const Key key = terminal_.ReadKey();
+    if (key == Key::kPause) {
       SetPaused(!paused());
       terminal_.ShowProgress(paused() ? last_line_ + "  [paused: Space or P goes on]" : last_line_);
     }
-    if (key == radplay::Terminal::Key::kStop || pc::CaughtStopSignal() != 0) {
+    if (key == Key::kStop || key == Key::kNext || pc::CaughtStopSignal() != 0) {
       SetPaused(false);
       stop_ = true;
     }
@@ -124,6 +120,12 @@ class LiveHost : public pc::RealTimeHost {
   bool stop_ = false;
 };
 
+// Headless play ends on Escape or N; there is nothing to pause.
+bool HeadlessKeys(radplay::Terminal& terminal) {
+  const radplay::Terminal::Key key = terminal.ReadKey();
+  return key == radplay::Terminal::Key::kStop || key == radplay::Terminal::Key::kNext;
+}
+
 int Play(const radplay::Options& options, const std::string& path,
          const std::vector<std::uint8_t>& module, const driver::SongPass& pass, pc::Session& host,
          LiveHost* live, radplay::Terminal& terminal) {
@@ -137,11 +139,10 @@ int Play(const radplay::Options& options, const std::string& path,
 
   const StopRule stop(options, pass);
   auto last_shown = std::chrono::steady_clock::now() - std::chrono::seconds(1);
-  bool ended_early = false;  // by Escape, a stop signal or a failed output
-  for (std::uint64_t tick = 1; !stop.Done(tick); ++tick) {
-    ended_early =
-        host.CheckStop(machine) ||
-        (live != nullptr ? live->Keys() : terminal.ReadKey() == radplay::Terminal::Key::kStop);
+  bool ended_early = false;  // by a key, a stop signal or a failed output
+  std::uint64_t tick = 1;
+  for (; !stop.Done(tick); ++tick) {
+    ended_early = host.CheckStop(machine) || (live != nullptr ? live->Keys() : HeadlessKeys(terminal));
     if (ended_early) break;
     machine.RunUntil(pc::TickDueDot(tick));
     const auto now = std::chrono::steady_clock::now();
@@ -154,6 +155,9 @@ int Play(const radplay::Options& options, const std::string& path,
       last_shown = now;
     }
   }
+  // The last line drawn may be up to a tenth of a second behind: the summary replaces it.
+  terminal.ShowProgress("played " + TickClock(tick - 1) + " (" + std::to_string(tick - 1) +
+                        " ticks)" + (ended_early ? ", stopped" : ""));
   terminal.EndProgress();
   if (options.milliseconds && !ended_early)
     machine.RunUntil(*options.milliseconds * (pc::kDotClock / 1000));  // the recording's end
@@ -173,6 +177,33 @@ int Play(const radplay::Options& options, const std::string& path,
   return 128 + host.stop_signal();
 }
 
+// Reads a module and checks it; false with "PATH: why" when it is not one the player can play.
+bool ReadModule(const std::string& path, std::vector<std::uint8_t>& module, std::string& error) {
+  if (!driver::ReadInputFile(path, kLargestModule, "a module", module, error)) return false;
+  if (const music::Verdict verdict = music::ValidateModule(module); !verdict.ok()) {
+    error = path + ": " + std::string(verdict.problem);
+    return false;
+  }
+  return true;
+}
+
+// --info: each module's facts under its name; 0, or 1 when one could not be read.
+int Describe(const std::vector<std::string>& paths) {
+  int status = 0;
+  for (const std::string& path : paths) {
+    std::vector<std::uint8_t> module;
+    std::string error;
+    if (!ReadModule(path, module, error)) {
+      status = Fail(error, 1);
+      continue;
+    }
+    const driver::SongPass pass = driver::FindSongPass(module, kLongestPassTicks);
+    std::printf("%s\n%s", path.c_str(), radplay::ModuleInfo(module, pass).c_str());
+  }
+  std::string error;
+  return pc::FlushStandardOutput(error) ? status : Fail(error, 1);
+}
+
 // Reads, checks and plays one file: 0 played, 1 skipped or failed, with its reason said.
 int PlayFile(const radplay::Options& options, const std::string& path,
              radplay::Terminal& terminal) {
@@ -181,16 +212,21 @@ int PlayFile(const radplay::Options& options, const std::string& path,
   session.vgm_path = options.vgm_path;
   session.opl_log_path = options.opl_log_path;
   session.volume_tenths = options.volume_tenths;
-  // What the module's name says is all that is known of it.
-  session.vgm_tags = {.track = std::filesystem::path(path).stem().string(), .converter = "radplay"};
   std::string error;
   if (!pc::CheckDistinctFiles(session.Outputs(), {{"module", path}}, error)) return Fail(error, 2);
   std::vector<std::uint8_t> module;
-  if (!driver::ReadInputFile(path, kLargestModule, "a module", module, error))
-    return Fail(error, 1);
-  if (const music::Verdict verdict = music::ValidateModule(module); !verdict.ok())
-    return Fail(path + ": " + std::string(verdict.problem), 1);
+  if (!ReadModule(path, module, error)) return Fail(error, 1);
   const driver::SongPass pass = driver::FindSongPass(module, kLongestPassTicks);
+  const std::string description = radplay::ModuleDescription(module);
+  if (!description.empty()) {
+    terminal.EndProgress();
+    std::printf("%s\n", description.c_str());
+    std::fflush(stdout);
+  }
+  // The module's name and its own description are all that is known of it.
+  session.vgm_tags = {.track = std::filesystem::path(path).stem().string(),
+                      .converter = "radplay",
+                      .notes = description};
   // Whole passes make a VGM file that loops as the song does: from the entry it comes back to
   // up to the end of the last pass.
   if (pass.repeats && !options.ticks && !options.milliseconds) {
@@ -230,9 +266,12 @@ int main(int argc, char** argv) {
       std::printf("radplay %s\n", VESNA_VERSION);
     return pc::FlushStandardOutput(error) ? 0 : Fail(error, 1);
   }
+  if (options->info) return Describe(options->module_paths);
   radplay::Terminal terminal;
   int status = 0;
-  for (std::size_t i = 0; i < options->module_paths.size() && pc::CaughtStopSignal() == 0; ++i) {
+  for (std::size_t i = 0; i < options->module_paths.size() && pc::CaughtStopSignal() == 0 &&
+                          !terminal.stopped();
+       ++i) {
     const std::string& path = options->module_paths[i];
     if (options->module_paths.size() > 1) {
       terminal.EndProgress();

@@ -36,11 +36,15 @@ Terminal::Key Terminal::ReadKey() {
   while (poll(&fd, 1, 0) > 0) {
     unsigned char c = 0;
     if (read(STDIN_FILENO, &c, 1) != 1) break;
-    if (const Key key = Take(c); key != Key::kNone) return key;
+    if (const Key key = Take(c); key != Key::kNone) {
+      stopped_ = stopped_ || key == Key::kStop;
+      return key;
+    }
   }
   if (input_ != Input::kEscape || std::chrono::steady_clock::now() - escape_seen_ < kSequenceGap)
     return Key::kNone;
   input_ = Input::kKey;
+  stopped_ = true;
   return Key::kStop;
 }
 
@@ -55,6 +59,7 @@ Terminal::Key Terminal::Take(unsigned char byte) {
         escape_seen_ = std::chrono::steady_clock::now();
         return Key::kNone;
       }
+      if (byte == 'n' || byte == 'N' || byte == '\n' || byte == '\r') return Key::kNext;
       return byte == ' ' || byte == 'p' || byte == 'P' ? Key::kPause : Key::kNone;
     case Input::kEscape:
       if (byte == kEsc) {
