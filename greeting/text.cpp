@@ -5,32 +5,14 @@
 #include <optional>
 
 #include "data/builtin.h"
+#include "greeting/text_encoding.h"
 #include "pc/cp866.h"
 
 namespace greeting {
 namespace {
 
-constexpr char32_t kInvalid = 0xFFFFFFFF;
 constexpr std::uint8_t kFirstPrintable = 32;
 constexpr int kGlyphRows = 16;
-
-// The next code point at `at` (advanced past it), or kInvalid for a byte that starts no
-// well-formed UTF-8 sequence (then only that byte is consumed).
-char32_t NextCodePoint(std::span<const std::uint8_t> s, std::size_t& at) {
-  const std::uint8_t lead = s[at++];
-  if (lead < 0x80) return lead;
-  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
-  if (extra == 0 || lead > 0xF4 || at + extra > s.size()) return kInvalid;
-  char32_t c = lead & (0x3F >> extra);
-  for (int k = 0; k < extra; ++k) {
-    if ((s[at + k] & 0xC0) != 0x80) return kInvalid;
-    c = (c << 6) | (s[at + k] & 0x3F);
-  }
-  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
-  if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kInvalid;
-  at += extra;
-  return c;
-}
 
 std::string Utf8(char32_t c) {
   std::string out;
@@ -78,9 +60,9 @@ bool LeavesTrail(std::uint8_t byte) {
 }
 
 // The byte the scroller draws for `c`, or what is wrong with it.
-std::optional<std::uint8_t> ToGreetingByte(char32_t c, std::string& what) {
-  if (c == kInvalid) {
-    what = "not UTF-8";
+std::optional<std::uint8_t> ToGreetingByte(char32_t c, const char* encoding, std::string& what) {
+  if (c == kNotACharacter) {
+    what = std::string("not ") + encoding;
     return std::nullopt;
   }
   if (c == '\t') {
@@ -117,16 +99,19 @@ std::string WithThousands(std::size_t n) {
 
 class Converter {
  public:
-  explicit Converter(std::span<const std::uint8_t> utf8) : in_(utf8) {}
+  explicit Converter(DecodedText text) : text_(std::move(text)), in_(text_.characters) {}
 
   TextResult Run() {
-    if (in_.size() >= 3 && in_[0] == 0xEF && in_[1] == 0xBB && in_[2] == 0xBF) at_ = 3;
-    if (at_ == in_.size()) Report(1, 1, "the text is empty");
+    if (in_.empty()) Report(1, 1, "the text is empty");
     while (at_ < in_.size()) Line();
     if (lines_ > kMaxLines) {
       Report(kMaxLines + 1, 1,
              "more than " + WithThousands(kMaxLines) + " lines (the text has " +
                  WithThousands(lines_) + ")");
+    }
+    if (unlisted_ > 0) {
+      result_.problems.push_back(
+          {0, 0, "and " + WithThousands(unlisted_) + " more problem" + (unlisted_ > 1 ? "s" : "")});
     }
     result_.greeting.push_back(0);
     if (!result_.ok()) result_.greeting.clear();
@@ -134,16 +119,18 @@ class Converter {
   }
 
  private:
+  bool LineEndsAt(std::size_t at) const {
+    return in_[at] == '\n' || (in_[at] == '\r' && at + 1 < in_.size() && in_[at + 1] == '\n');
+  }
+
   // One line, up to and including its line feed (or the end of the text).
   void Line() {
     ++lines_;
     std::size_t column = 0;
-    while (at_ < in_.size()) {
-      if (in_[at_] == '\n' || (in_[at_] == '\r' && at_ + 1 < in_.size() && in_[at_ + 1] == '\n'))
-        break;
+    for (; at_ < in_.size() && !LineEndsAt(at_); ++at_) {
       ++column;
       std::string what;
-      const auto byte = ToGreetingByte(NextCodePoint(in_, at_), what);
+      const auto byte = ToGreetingByte(in_[at_], text_.encoding, what);
       if (byte)
         result_.greeting.push_back(*byte);
       else
@@ -159,23 +146,35 @@ class Converter {
     result_.greeting.push_back('\n');
   }
 
+  // The first kMaxProblems are listed; the rest are only counted.
   void Report(std::size_t line, std::size_t column, std::string what) {
-    result_.problems.push_back({line, column, std::move(what)});
+    if (result_.problems.size() < kMaxProblems)
+      result_.problems.push_back({line, column, std::move(what)});
+    else
+      ++unlisted_;
   }
 
-  std::span<const std::uint8_t> in_;
+  DecodedText text_;
+  std::span<const char32_t> in_;
   std::size_t at_ = 0;
   std::size_t lines_ = 0;
+  std::size_t unlisted_ = 0;
   TextResult result_;
 };
 
 }  // namespace
 
-TextResult ConvertText(std::span<const std::uint8_t> utf8) {
-  return Converter(utf8).Run();
+TextResult ConvertText(std::span<const std::uint8_t> file) {
+  if (std::string problem = NotATextProblem(file); !problem.empty()) {
+    TextResult result;
+    result.problems.push_back({0, 0, std::move(problem)});
+    return result;
+  }
+  return Converter(DecodeText(file)).Run();
 }
 
 std::string Describe(std::string_view name, const Problem& problem) {
+  if (problem.line == 0) return std::string(name) + ": " + problem.what;
   return std::string(name) + ":" + std::to_string(problem.line) + ":" +
          std::to_string(problem.column) + ": " + problem.what;
 }

@@ -51,7 +51,7 @@
     for (const line of answer.split('\n').filter((l) => l !== '')) {
       const [row, column, what] = line.split('\t');
       const item = document.createElement('li');
-      item.textContent = `line ${row}, column ${column}: ${what}`;
+      item.textContent = row === '0' ? what : `line ${row}, column ${column}: ${what}`;
       list.appendChild(item);
     }
     const ok = answer === '';

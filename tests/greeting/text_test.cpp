@@ -64,6 +64,17 @@ const Case kCases[] = {
     {"not UTF-8", "ok\n\xFF\xC0\x80x\xED\xA0\x80", "",
      "t.txt:2:1: not UTF-8\nt.txt:2:2: not UTF-8\nt.txt:2:3: not UTF-8\n"
      "t.txt:2:5: not UTF-8\nt.txt:2:6: not UTF-8\nt.txt:2:7: not UTF-8\n"},
+    {"UTF-16 little-endian after its mark", std::string("\xFF\xFEH\0i\0\n\0\x1F\x04\r\0\n\0", 14),
+     "Hi\n\x8F\n", ""},
+    {"UTF-16 big-endian after its mark, a pair outside the code page",
+     std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8), "",
+     "t.txt:1:2: '\xF0\x9F\x98\x80' (U+1F600) is not in code page 866\n"},
+    {"UTF-16 with an unpaired surrogate and an odd byte",
+     std::string("\xFF\xFE"
+                 "a\0\x00\xDC"
+                 "b",
+                 7),
+     "", "t.txt:1:2: not UTF-16\nt.txt:1:3: not UTF-16\n"},
     {"every problem, in order", "\tok\n" + k40 + "\xC3\xA9", "",
      "t.txt:1:1: a tab; use spaces (the scroller has no tab stops)\n"
      "t.txt:2:41: '\xC3\xA9' (U+00E9) is not in code page 866\n"
@@ -81,6 +92,55 @@ TEST(TextTest, TableOfInputs) {
       EXPECT_EQ(CheckGreeting(r.greeting), "");
     }
   }
+}
+
+// Files that are no UTF-8 text get one line saying what they look like.
+TEST(TextTest, AFileOfAnotherKindIsNamedInOneLine) {
+  const struct {
+    const char* name;
+    std::string bytes;
+    const char* message;
+  } cases[] = {
+      {"Windows-1251", "\xCF\xF0\xE8\xE2\xE5\xF2, \xEC\xE0\xEC\xE0!\n",
+       "looks like Windows-1251 text: save it as UTF-8"},
+      {"KOI8-R", "\xF0\xD2\xC9\xD7\xC5\xD4, \xCD\xC1\xCD\xC1!\n",
+       "looks like KOI8-R text: save it as UTF-8"},
+      {"DOS code page 866", "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA0\xAC\xA0!\n",
+       "looks like DOS code page 866 text: save it as UTF-8"},
+      {"UTF-16 without a mark", std::string("\x1F\x04\x40\x04 \0a\0\n\0", 10),
+       "looks like UTF-16 text without a byte-order mark: save it as UTF-8"},
+      {"UTF-16 big-endian without a mark", std::string("\0H\0i\0\n", 6),
+       "looks like UTF-16 text without a byte-order mark: save it as UTF-8"},
+      {"PNG", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR",
+       "this is a PNG picture, not a text: did you mean --picture?"},
+      {"Word (.docx)", std::string("PK\x03\x04\x14\0\0\0word/document.xml", 25),
+       "this is a Word document (.docx), not a plain text: save it as plain text (UTF-8)"},
+      {"Word (.doc)", "\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1",
+       "this is a Word document (.doc) or another Office file, not a plain text: save it as "
+       "plain text (UTF-8)"},
+      {"a module", std::string("RAD by REALiTY!!\x10\x02", 18),
+       "this is a music module, not a text: did you mean --tune?"},
+      {"zero bytes", std::string("ab\0\x01\x02\x03\xF7\xF8", 8),
+       "this is not a text: it holds zero bytes, as programs and pictures do"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const TextResult r = ConvertText(Bytes(c.bytes));
+    EXPECT_EQ(Messages(r), std::string("t.txt: ") + c.message + "\n");
+    EXPECT_TRUE(r.greeting.empty());
+  }
+  // A text that merely starts with the letters of a signature is a text.
+  EXPECT_TRUE(ConvertText(Bytes("BMW\nRAD \nPK\n")).ok());
+}
+
+TEST(TextTest, ProblemsBeyondTwentyAreCountedInOneLine) {
+  std::string lines = Lines(25, "\t");
+  lines += std::string(41, 'x');
+  const TextResult r = ConvertText(Bytes(lines));
+  ASSERT_EQ(r.problems.size(), kMaxProblems + 1);
+  EXPECT_EQ(Describe("t.txt", r.problems[kMaxProblems - 1]),
+            "t.txt:20:1: a tab; use spaces (the scroller has no tab stops)");
+  EXPECT_EQ(Describe("t.txt", r.problems.back()), "t.txt: and 6 more problems");
 }
 
 TEST(TextTest, FortyCyrillicLettersFitAndFortyOneDoNot) {

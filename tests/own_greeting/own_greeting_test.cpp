@@ -102,6 +102,24 @@ TEST_F(OwnGreeting, EveryProblemOfATextIsReportedAndNothingRuns) {
   EXPECT_EQ(Vesna("--text missing.txt").err, "missing.txt: No such file or directory\n");
 }
 
+// A file of another kind gets one line, not one per byte; so does a text in an old code page.
+TEST_F(OwnGreeting, ATextOfAnotherKindIsRefusedInOneLine) {
+  ASSERT_TRUE(Convert("-size 64x48 plasma:red-blue photo.png"));
+  Write("cp1251.txt", "\xC4\xEE\xF0\xEE\xE3\xE0\xFF \xEC\xE0\xEC\xE0!\n");
+  const struct {
+    const char* file;
+    const char* message;
+  } cases[] = {
+      {"photo.png", "photo.png: this is a PNG picture, not a text: did you mean --picture?\n"},
+      {"cp1251.txt", "cp1251.txt: looks like Windows-1251 text: save it as UTF-8\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Vesna(std::string("--headless --text ") + c.file);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
 // The frames of a headless run with a text of one's own are those the scroller makes from the
 // text's bytes over the picture: computed here through the scene's own code, step by step.
 TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytes) {

@@ -1,0 +1,180 @@
+#include "greeting/text_encoding.h"
+
+#include <algorithm>
+
+#include "greeting/file_kind.h"
+
+namespace greeting {
+namespace {
+
+// Enough of a file to tell its encoding.
+constexpr std::size_t kSample = 4096;
+// A guess at an encoding is made only when it explains this share of the telling bytes.
+constexpr int kSurePercent = 80;
+
+// The next code point at `at` (advanced past it), or kNotACharacter for a byte that starts no
+// well-formed UTF-8 sequence (then only that byte is consumed).
+char32_t NextUtf8(std::span<const std::uint8_t> s, std::size_t& at) {
+  const std::uint8_t lead = s[at++];
+  if (lead < 0x80) return lead;
+  const int extra = lead >= 0xF0 ? 3 : lead >= 0xE0 ? 2 : lead >= 0xC2 ? 1 : 0;
+  if (extra == 0 || lead > 0xF4 || at + extra > s.size()) return kNotACharacter;
+  char32_t c = lead & (0x3F >> extra);
+  for (int k = 0; k < extra; ++k) {
+    if ((s[at + k] & 0xC0) != 0x80) return kNotACharacter;
+    c = (c << 6) | (s[at + k] & 0x3F);
+  }
+  constexpr char32_t kSmallest[] = {0, 0x80, 0x800, 0x10000};
+  if (c < kSmallest[extra] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) return kNotACharacter;
+  at += extra;
+  return c;
+}
+
+std::uint16_t Unit(std::span<const std::uint8_t> s, std::size_t at, bool big_endian) {
+  return static_cast<std::uint16_t>(big_endian ? s[at] << 8 | s[at + 1] : s[at] | s[at + 1] << 8);
+}
+
+bool IsHighSurrogate(char32_t u) {
+  return u >= 0xD800 && u <= 0xDBFF;
+}
+bool IsLowSurrogate(char32_t u) {
+  return u >= 0xDC00 && u <= 0xDFFF;
+}
+
+// The next code point of UTF-16 at `at`; an unpaired surrogate, or an odd byte at the end, is
+// kNotACharacter.
+char32_t NextUtf16(std::span<const std::uint8_t> s, std::size_t& at, bool big_endian) {
+  if (at + 2 > s.size()) {
+    at = s.size();
+    return kNotACharacter;
+  }
+  const char32_t first = Unit(s, at, big_endian);
+  at += 2;
+  if (IsLowSurrogate(first)) return kNotACharacter;
+  if (!IsHighSurrogate(first)) return first;
+  if (at + 2 > s.size() || !IsLowSurrogate(Unit(s, at, big_endian))) return kNotACharacter;
+  const char32_t second = Unit(s, at, big_endian);
+  at += 2;
+  return 0x10000 + ((first - 0xD800) << 10) + (second - 0xDC00);
+}
+
+bool StartsWith(std::span<const std::uint8_t> s, std::uint8_t a, std::uint8_t b) {
+  return s.size() >= 2 && s[0] == a && s[1] == b;
+}
+
+bool IsUtf16Mark(std::span<const std::uint8_t> s, bool& big_endian) {
+  big_endian = StartsWith(s, 0xFE, 0xFF);
+  return big_endian || StartsWith(s, 0xFF, 0xFE);
+}
+
+// Bytes a plain UTF-8 text never holds: zeros and controls other than tab and line endings, or
+// ill-formed sequences. Counts the well-formed multi-byte characters too.
+struct Utf8Census {
+  std::size_t controls = 0, ill_formed = 0, multibyte = 0;
+};
+
+Utf8Census CountUtf8(std::span<const std::uint8_t> s) {
+  Utf8Census census;
+  for (std::size_t at = 0; at < s.size();) {
+    const std::size_t from = at;
+    const char32_t c = NextUtf8(s, at);
+    if (c == kNotACharacter)
+      ++census.ill_formed;
+    else if (at - from > 1)
+      ++census.multibyte;
+    else if (c < 0x20 && c != '\t' && c != '\n' && c != '\r')
+      ++census.controls;
+  }
+  return census;
+}
+
+// Units a text in the languages the font covers is made of.
+bool IsLikelyUnit(std::uint16_t u) {
+  return u == '\t' || u == '\n' || u == '\r' || (u >= 0x20 && u < 0x7F) ||
+         (u >= 0xA0 && u < 0x250) || (u >= 0x400 && u < 0x500) || (u >= 0x2000 && u < 0x2070) ||
+         (u >= 0x2100 && u < 0x2160);
+}
+
+bool LooksLikeUtf16(std::span<const std::uint8_t> s, bool big_endian) {
+  const std::size_t units = s.size() / 2;
+  if (units == 0) return false;
+  std::size_t likely = 0;
+  for (std::size_t i = 0; i < units; ++i) likely += IsLikelyUnit(Unit(s, 2 * i, big_endian));
+  return likely * 100 >= units * kSurePercent;
+}
+
+bool Share(std::size_t part, std::size_t whole) {
+  return part * 100 >= whole * kSurePercent;
+}
+
+// Russian in one of the 8-bit code pages, told by where its letters fall: Windows-1251 keeps
+// the small letters in E0-FF and the capitals in C0-DF, KOI8-R the other way round, and DOS's
+// page 866 puts them in 80-AF and E0-F1.
+const char* CyrillicCodePage(std::span<const std::uint8_t> s) {
+  std::size_t high = 0, windows = 0, small_high = 0, dos = 0;
+  for (const std::uint8_t b : s) {
+    if (b < 0x80) continue;
+    ++high;
+    windows += b >= 0xC0 || b == 0xA8 || b == 0xB8;
+    small_high += b >= 0xE0;
+    dos += b <= 0xAF || (b >= 0xE0 && b <= 0xF1);
+  }
+  if (windows >= dos && Share(windows, high))
+    return 2 * small_high >= windows ? "Windows-1251" : "KOI8-R";
+  if (Share(dos, high)) return "DOS code page 866";
+  return nullptr;
+}
+
+std::string WrongKind(const FileKind& kind) {
+  switch (kind.family) {
+    case Family::kPicture:
+    case Family::kOtherPicture:
+      return "this is " + kind.what + ", not a text: did you mean --picture?";
+    case Family::kModule:
+      return "this is " + kind.what + ", not a text: did you mean --tune?";
+    case Family::kCard:
+      return "this is " + kind.what + ", not a text: did you mean --card?";
+    case Family::kDocument:
+      return "this is " + kind.what + ", not a plain text: save it as plain text (UTF-8)";
+    case Family::kOther:
+      return "this is " + kind.what + ", not a text";
+    case Family::kUnknown:
+      break;
+  }
+  return {};
+}
+
+}  // namespace
+
+DecodedText DecodeText(std::span<const std::uint8_t> file) {
+  DecodedText text;
+  std::size_t at = 0;
+  if (bool big_endian = false; IsUtf16Mark(file, big_endian)) {
+    text.encoding = "UTF-16";
+    for (at = 2; at < file.size();) text.characters.push_back(NextUtf16(file, at, big_endian));
+    return text;
+  }
+  if (file.size() >= 3 && file[0] == 0xEF && file[1] == 0xBB && file[2] == 0xBF) at = 3;
+  while (at < file.size()) text.characters.push_back(NextUtf8(file, at));
+  return text;
+}
+
+std::string NotATextProblem(std::span<const std::uint8_t> file) {
+  if (std::string wrong = WrongKind(KindOfFile(file)); !wrong.empty()) return wrong;
+  if (bool big_endian = false; IsUtf16Mark(file, big_endian)) return {};
+  const auto sample = file.first(std::min(file.size(), kSample));
+  const Utf8Census census = CountUtf8(sample);
+  if (census.controls == 0 && census.ill_formed == 0) return {};
+  for (const bool big_endian : {false, true}) {
+    if (LooksLikeUtf16(sample, big_endian))
+      return "looks like UTF-16 text without a byte-order mark: save it as UTF-8";
+  }
+  if (std::find(sample.begin(), sample.end(), 0) != sample.end())
+    return "this is not a text: it holds zero bytes, as programs and pictures do";
+  if (census.ill_formed <= census.multibyte) return {};
+  if (const char* page = CyrillicCodePage(sample))
+    return std::string("looks like ") + page + " text: save it as UTF-8";
+  return {};
+}
+
+}  // namespace greeting

@@ -1,0 +1,27 @@
+// The characters of a text file: UTF-8, or UTF-16 when it starts with a byte-order mark; and,
+// for a file that is neither, what it most likely is, so that one line can say so instead of a
+// problem for every byte.
+#pragma once
+
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+namespace greeting {
+
+// Stands for a byte, or a UTF-16 unit, that starts no well-formed character.
+inline constexpr char32_t kNotACharacter = 0xFFFFFFFF;
+
+struct DecodedText {
+  std::vector<char32_t> characters;  // the byte-order mark left out
+  const char* encoding = "UTF-8";    // what an ill-formed unit is not
+};
+
+DecodedText DecodeText(std::span<const std::uint8_t> file);
+
+// One line saying why the whole file is no text to convert (a picture, a document, a text in
+// another encoding), or empty when it is to be converted character by character.
+std::string NotATextProblem(std::span<const std::uint8_t> file);
+
+}  // namespace greeting
