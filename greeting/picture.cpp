@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "greeting/picture_contrast.h"
 #include "greeting/quantiser.h"
 #include "greeting/resampler.h"
 
@@ -69,8 +70,15 @@ std::string CheckPictureSize(std::uint64_t width, std::uint64_t height) {
   return {};
 }
 
+Focus DefaultFocus(int width, int height) {
+  // A third of the way down: for a phone's upright photo the crop then starts near the top.
+  return height > width ? Focus{0.5, 1.0 / 3} : Focus{};
+}
+
 PictureMaker::PictureMaker(int width, int height, PictureOptions options)
-    : options_(options), resampler_(std::make_unique<Resampler>(width, height, options.fit)) {}
+    : options_(options),
+      resampler_(std::make_unique<Resampler>(
+          width, height, options.fit, options.focus.value_or(DefaultFocus(width, height)))) {}
 
 PictureMaker::~PictureMaker() = default;
 
@@ -84,7 +92,8 @@ void PictureMaker::AddRow(int y, std::span<const std::uint8_t> pixels, int chann
 
 std::vector<std::uint8_t> PictureMaker::Finish() {
   const Rect& target = resampler_->target();
-  const std::vector<Colour> colours = resampler_->Result();
+  std::vector<Colour> colours = resampler_->Result();
+  if (options_.style == Style::kReadable) ToneForText(colours);
   const bool padded = target.width < kWidth || target.height < kHeight;
   std::vector<Level> palette = ChoosePalette(colours, kPictureColours - (padded ? 1 : 0));
   if (padded && (palette.empty() || palette[0] != kBlack)) palette.insert(palette.begin(), kBlack);

@@ -1,7 +1,8 @@
 // A person's own picture: decoded pixels in, the 65,078-byte BMP the intro's ShowPicture reads
-// out. The picture is scaled to fill the 4:3 screen (320x200 with its tall pixels), cropped to
-// the centre or letterboxed on black, then reduced to at most 255 colours of the 6-bit DAC,
-// with palette entry 255 white and used by no pixel: the greeting text is drawn in it.
+// out. The picture is scaled to fill the 4:3 screen (320x200 with its tall pixels), cropped
+// about a point of focus or letterboxed on black, its bright parts toned down so that white
+// text stands out, then reduced to at most 255 colours of the 6-bit DAC, with palette entry
+// 255 white and used by no pixel: the greeting text is drawn in it.
 // Integer and plain floating-point arithmetic only, so the same pixels give the same bytes in
 // every build, the browser's included.
 #pragma once
@@ -9,6 +10,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -20,7 +22,7 @@ inline constexpr int kMaxSide = 65'535;
 inline constexpr std::uint64_t kMaxPixels = 200'000'000;
 
 enum class Fit {
-  kCrop,  // fill the screen, cutting what sticks out equally on both sides
+  kCrop,  // fill the screen, cutting what sticks out around the focus
   kPad,   // show all of it, with black bars where it does not reach
 };
 enum class Dither {
@@ -28,9 +30,24 @@ enum class Dither {
   kNone,       // each pixel its nearest colour
 };
 
+enum class Style {
+  kReadable,  // bright parts toned down (hues kept) until white text stands out nearly everywhere
+  kNatural,   // the colours as they are
+};
+
+// A point of the source as fractions of its width and height, (0, 0) its top left corner.
+struct Focus {
+  double x = 0.5, y = 0.5;
+};
+// What a crop keeps when none is asked for: the middle of a landscape photo, the upper part
+// of a portrait one, where faces are.
+Focus DefaultFocus(int width, int height);
+
 struct PictureOptions {
   Fit fit = Fit::kCrop;
   Dither dither = Dither::kDiffusion;
+  Style style = Style::kReadable;
+  std::optional<Focus> focus;  // none: DefaultFocus
 };
 
 // Empty when a source of this size can be made into a picture, else why not.

@@ -63,9 +63,15 @@ std::vector<AxisTap> AxisTaps(int size, double start, double length, int count) 
   return taps;
 }
 
+// The start of a window `length` long on an axis `size` long, centred on the fraction `at`
+// of the axis but kept inside it.
+double Centred(int size, double length, double at) {
+  return std::clamp(at * size - length / 2, 0.0, size - length);
+}
+
 }  // namespace
 
-Placement Place(int width, int height, Fit fit) {
+Placement Place(int width, int height, Fit fit, Focus focus) {
   Placement p;
   p.target = {0, 0, kScreenWidth, kScreenHeight};
   p.source_width = width;
@@ -75,10 +81,10 @@ Placement Place(int width, int height, Fit fit) {
   if (fit == Fit::kCrop) {
     if (wider) {
       p.source_width = h * 4 / 3.0;
-      p.source_x = (width - p.source_width) / 2;
+      p.source_x = Centred(width, p.source_width, focus.x);
     } else {
       p.source_height = w * 3 / 4.0;
-      p.source_y = (height - p.source_height) / 2;
+      p.source_y = Centred(height, p.source_height, focus.y);
     }
   } else if (wider) {
     // Full width; the 4:3 screen's 200 rows show 3 units, so the picture's height is
@@ -94,8 +100,8 @@ Placement Place(int width, int height, Fit fit) {
   return p;
 }
 
-Resampler::Resampler(int width, int height, Fit fit)
-    : width_(width), placement_(Place(width, height, fit)) {
+Resampler::Resampler(int width, int height, Fit fit, Focus focus)
+    : width_(width), placement_(Place(width, height, fit, focus)) {
   const Rect& t = placement_.target;
   const auto columns = AxisTaps(width, placement_.source_x, placement_.source_width, t.width);
   column_first_.assign(t.width + 1, 0);

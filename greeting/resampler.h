@@ -20,16 +20,17 @@ struct Rect {
   int x = 0, y = 0, width = 0, height = 0;
 };
 
-// Where a source of this size lands on the 320x200 screen, and which part of it is shown.
+// Where a source of this size lands on the 320x200 screen, and which part of it is shown: a
+// crop is centred on the focus as far as the source's edges allow.
 struct Placement {
   Rect target;
   double source_x = 0, source_y = 0, source_width = 0, source_height = 0;
 };
-Placement Place(int width, int height, Fit fit);
+Placement Place(int width, int height, Fit fit, Focus focus = {});
 
 class Resampler {
  public:
-  Resampler(int width, int height, Fit fit);
+  Resampler(int width, int height, Fit fit, Focus focus);
 
   bool Wants(int y) const { return row_first_[y] != row_first_[y + 1]; }
   void AddRow(int y, std::span<const std::uint8_t> pixels, int channels);

@@ -9,11 +9,13 @@
 
 namespace pc {
 
-// Flushes standard output; false, with a message, if anything written to it was lost.
+// Flushes standard output; false, with a message, if anything written to it was lost. A write
+// that failed before, when the buffer filled, left its reason in errno.
 inline bool FlushStandardOutput(std::string& error) {
+  const int earlier = std::ferror(stdout) != 0 ? errno : 0;
   errno = 0;
   const bool flushed = std::fflush(stdout) == 0;
-  const int reason = errno;
+  const int reason = errno != 0 ? errno : earlier;
   if (flushed && std::ferror(stdout) == 0) return true;
   error = std::string("standard output: ") + (reason != 0 ? std::strerror(reason) : "write failed");
   return false;

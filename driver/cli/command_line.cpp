@@ -60,6 +60,39 @@ std::optional<bool> ParseChoice(std::string_view option, Arguments& args, const 
   return v == second;
 }
 
+// A fraction from 0 to 1 written as decimals: "0", "1", "0.35", ".5", "1.0".
+bool ParseFraction(std::string_view text, double& value) {
+  const auto dot = text.find('.');
+  const std::string_view whole = text.substr(0, dot);
+  const std::string_view decimals =
+      dot == std::string_view::npos ? std::string_view() : text.substr(dot + 1);
+  if (whole.size() > 1 || decimals.size() > 6 || whole.size() + decimals.size() == 0) return false;
+  if (!whole.empty() && whole != "0" && whole != "1") return false;
+  int fraction = 0, scale = 1;
+  if (!decimals.empty() && !ParseWhole(decimals, fraction)) return false;
+  for (std::size_t i = 0; i < decimals.size(); ++i) scale *= 10;
+  value = (whole == "1" ? 1 : 0) + static_cast<double>(fraction) / scale;
+  return value <= 1;
+}
+
+// --picture-focus X,Y: the point of the photo, as fractions of its width and height, that a
+// crop is centred on.
+bool ParseFocus(Arguments& args, std::optional<greeting::Focus>& focus, std::string& error) {
+  std::string v;
+  if (!args.Value(v, error)) return false;
+  const auto comma = v.find(',');
+  greeting::Focus f;
+  if (comma == std::string::npos || !ParseFraction(std::string_view(v).substr(0, comma), f.x) ||
+      !ParseFraction(std::string_view(v).substr(comma + 1), f.y)) {
+    error = "--picture-focus: '" + v +
+            "' is not X,Y with each a fraction of the photo from 0 to 1 (0.5,0.3: the middle "
+            "across, near the top)";
+    return false;
+  }
+  focus = f;
+  return true;
+}
+
 // The options of a person's own greeting: nothing when `arg` is none of them, else whether
 // its value was good.
 std::optional<bool> ParseGreetingOption(std::string_view arg, Arguments& args, GreetingFiles& g,
@@ -82,6 +115,13 @@ std::optional<bool> ParseGreetingOption(std::string_view arg, Arguments& args, G
       g.picture_options.dither = *none ? greeting::Dither::kNone : greeting::Dither::kDiffusion;
     return none.has_value();
   }
+  if (arg == "--picture-style") {
+    const auto natural = ParseChoice(arg, args, "readable", "natural", error);
+    if (natural)
+      g.picture_options.style = *natural ? greeting::Style::kNatural : greeting::Style::kReadable;
+    return natural.has_value();
+  }
+  if (arg == "--picture-focus") return ParseFocus(args, g.picture_options.focus, error);
   return std::nullopt;
 }
 
@@ -128,8 +168,13 @@ Your own greeting (with the window, --headless and every recording, --video incl
                       64 retraces more or less for each line more or less)
   --picture FILE      your photo (PNG, JPEG or BMP) instead of the lilies, scaled to fill the
                       4:3 screen and reduced to 255 colours
-  --picture-fit crop|pad      crop a picture of another shape to the centre (default) or
-                      show it whole on black bars
+  --picture-fit crop|pad      crop a picture of another shape (default) or show it whole
+                      on black bars
+  --picture-focus X,Y the point the crop keeps in the middle, as fractions of the photo's
+                      width and height (default: the centre; for an upright photo a
+                      third of the way down, where faces are)
+  --picture-style readable|natural   tone down bright parts so that the white text stands
+                      out (default), or keep the photo's colours as they are
   --picture-dither diffusion|none   error diffusion (default) or none
   --tune FILE.rad     a Reality AdLib Tracker 1.0 module instead of the built-in tune
   --save-card FILE.vesna      keep the text, picture and tune in use in one file and exit

@@ -2,11 +2,14 @@
 #include <zlib.h>
 
 #include <array>
+#include <cmath>
+#include <optional>
 #include <set>
 #include <vector>
 
 #include "data/builtin.h"
 #include "greeting/picture.h"
+#include "greeting/picture_contrast.h"
 
 namespace greeting {
 namespace {
@@ -88,13 +91,57 @@ TEST(PictureTest, HeaderWhiteEntryAndColours) {
 }
 
 // The same pixels give the same bytes on every machine: a fixed small input and the CRC-32
-// of what it must become.
+// of what it must become. The natural style gives the bytes pictures had before the tone
+// curve came.
 TEST(PictureTest, DeterministicBytes) {
-  const auto dithered = MakePicture(48, 40, Gradients(48, 40), 3);
-  const auto plain = MakePicture(48, 40, Gradients(48, 40), 3, {Fit::kPad, Dither::kNone});
-  EXPECT_EQ(crc32(0, dithered.data(), dithered.size()), 0xb1be4475u);
+  const auto px = Gradients(48, 40);
+  const auto natural = MakePicture(48, 40, px, 3, {.style = Style::kNatural});
+  const auto plain = MakePicture(48, 40, px, 3, {Fit::kPad, Dither::kNone, Style::kNatural});
+  const auto readable = MakePicture(48, 40, px, 3);
+  EXPECT_EQ(crc32(0, natural.data(), natural.size()), 0xb1be4475u);
   EXPECT_EQ(crc32(0, plain.data(), plain.size()), 0x1b176b37u);
-  EXPECT_EQ(MakePicture(48, 40, Gradients(48, 40), 3), dithered);
+  EXPECT_EQ(crc32(0, readable.data(), readable.size()), 0x0e64722fu);
+  EXPECT_EQ(MakePicture(48, 40, px, 3), readable);
+}
+
+// A sunny sky of gradients: white text fails 3:1 over most of it as it is, and over less than
+// a twentieth of it after the tone curve, with or without dither; a picture dark enough
+// already keeps its bytes; a flat colour keeps its hue.
+TEST(PictureTest, ReadableStyleMakesWhiteTextStandOut) {
+  auto bright = Gradients(160, 120);
+  for (std::uint8_t& v : bright) v = static_cast<std::uint8_t>(128 + v / 2);
+  for (const Dither dither : {Dither::kDiffusion, Dither::kNone}) {
+    const auto natural =
+        MakePicture(160, 120, bright, 3, {.dither = dither, .style = Style::kNatural});
+    const auto readable = MakePicture(160, 120, bright, 3, {.dither = dither});
+    EXPECT_GT(LowContrastShare(natural), 0.9);
+    EXPECT_LT(LowContrastShare(readable), 0.05);
+  }
+  auto dark = Gradients(160, 120);
+  for (std::uint8_t& v : dark) v = static_cast<std::uint8_t>(v / 3);
+  EXPECT_EQ(MakePicture(160, 120, dark, 3),
+            MakePicture(160, 120, dark, 3, {.style = Style::kNatural}));
+
+  const std::vector<std::uint8_t> peach = {255, 200, 150};
+  const Rgb toned = Shown(MakePicture(1, 1, peach, 3), 0, 0);
+  EXPECT_LT(toned[0], 63);
+  // In linear light the components keep their ratios (to a DAC level's rounding).
+  auto linear = [](double level) { return std::pow((level / 63 + 0.055) / 1.055, 2.4); };
+  const double r = linear(toned[0]);
+  EXPECT_NEAR(linear(toned[1]) / r, std::pow((200 / 255.0 + 0.055) / 1.055, 2.4), 0.04);
+  EXPECT_NEAR(linear(toned[2]) / r, std::pow((150 / 255.0 + 0.055) / 1.055, 2.4), 0.04);
+}
+
+TEST(PictureTest, LowContrastShareCountsPixelsTooBrightForWhiteText) {
+  // Grey 36 of 63 is the brightest level white text keeps 3:1 on (luminance 0.286; 37 is 0.304).
+  for (const auto& [grey, share] : {std::pair{36, 0.0}, std::pair{37, 1.0}}) {
+    const auto v = static_cast<std::uint8_t>((grey * 255 + 31) / 63);
+    const std::vector<std::uint8_t> px = {v, v, v};
+    const auto bmp = MakePicture(1, 1, px, 3, {.style = Style::kNatural});
+    ASSERT_EQ(Shown(bmp, 0, 0), (Rgb{std::uint8_t(grey), std::uint8_t(grey), std::uint8_t(grey)}));
+    EXPECT_EQ(LowContrastShare(bmp), share) << grey;
+  }
+  EXPECT_EQ(LowContrastShare(std::vector<std::uint8_t>(100)), 1);
 }
 
 TEST(PictureTest, CropAndPadGeometry) {
@@ -104,6 +151,7 @@ TEST(PictureTest, CropAndPadGeometry) {
     int w, h;
     Fit fit;
     std::vector<std::pair<std::array<int, 2>, Rgb>> expect;  // screen point and its colour
+    std::optional<Focus> focus = std::nullopt;
   } cases[] = {
       // 4:3 fills the screen exactly: every corner square is in its corner.
       {400,
@@ -139,11 +187,18 @@ TEST(PictureTest, CropAndPadGeometry) {
         {{202, 197}, kYellow},
         {{113, 100}, kBlack},
         {{206, 100}, kBlack}}},
+      // A focus at an edge keeps that edge; one past the middle as far as the photo goes.
+      {800, 300, Fit::kCrop, {{{2, 2}, kRed}, {{2, 197}, kBlue}, {{317, 2}, kGrey}}, Focus{0, 0.5}},
+      {800, 300, Fit::kCrop, {{{317, 2}, kGreen}, {{317, 197}, kYellow}}, Focus{0.9, 0.1}},
+      {300, 800, Fit::kCrop, {{{2, 197}, kBlue}, {{317, 197}, kYellow}}, Focus{0.5, 1}},
+      {300, 800, Fit::kPad, {{{117, 2}, kRed}, {{202, 197}, kYellow}}, Focus{0, 0}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(testing::Message()
-                 << c.w << "x" << c.h << (c.fit == Fit::kPad ? " pad" : " crop"));
-    const auto bmp = MakePicture(c.w, c.h, TestCard(c.w, c.h), 3, {c.fit, Dither::kNone});
+                 << c.w << "x" << c.h << (c.fit == Fit::kPad ? " pad" : " crop") << " focus "
+                 << (c.focus ? c.focus->x : -1) << "," << (c.focus ? c.focus->y : -1));
+    const auto bmp = MakePicture(c.w, c.h, TestCard(c.w, c.h), 3,
+                                 {c.fit, Dither::kNone, Style::kNatural, c.focus});
     for (const auto& [point, colour] : c.expect) {
       const Rgb shown = Shown(bmp, point[0], point[1]);
       for (int k = 0; k < 3; ++k)
@@ -152,14 +207,43 @@ TEST(PictureTest, CropAndPadGeometry) {
   }
 }
 
+// An upright photo of a person, as a phone takes it (9:16): a face of skin colour in rows 20-40 %
+// of the height, grey around. The default crop keeps the face whole; the centre would cut it.
+TEST(PictureTest, UprightPhotoKeepsItsUpperPart) {
+  constexpr int kW = 450, kH = 800;
+  std::vector<std::uint8_t> px(static_cast<std::size_t>(kW) * kH * 3, 90);
+  auto face = [](int x, int y) {
+    const double dx = (x - kW / 2.0) / 110, dy = (y - 0.3 * kH) / 80;
+    return dx * dx + dy * dy <= 1;
+  };
+  for (int y = 0; y < kH; ++y)
+    for (int x = 0; x < kW; ++x)
+      if (face(x, y))
+        std::copy_n(std::array<std::uint8_t, 3>{200, 140, 110}.data(), 3, &px[(y * kW + x) * 3]);
+  auto skin = [](const std::vector<std::uint8_t>& bmp, int y) {
+    return Shown(bmp, 160, y)[0] > 40;
+  };
+  const auto kept = MakePicture(kW, kH, px, 3, {.dither = Dither::kNone, .style = Style::kNatural});
+  // The crop shows source rows 98-435 of the 800, the face rows 160-320 on screen rows 37-131.
+  for (const int y : {40, 80, 128}) EXPECT_TRUE(skin(kept, y)) << y;
+  for (const int y : {0, 30, 140, 199}) EXPECT_FALSE(skin(kept, y)) << y;
+  const auto centred = MakePicture(
+      kW, kH, px, 3, {.dither = Dither::kNone, .style = Style::kNatural, .focus = Focus{}});
+  EXPECT_TRUE(skin(centred, 0));  // the centre crop starts at row 231: the head is cut off
+  EXPECT_EQ(DefaultFocus(kW, kH).y, 1.0 / 3);
+  EXPECT_EQ(DefaultFocus(kH, kW).y, 0.5);
+  EXPECT_EQ(DefaultFocus(kW, kW).y, 0.5);
+}
+
 TEST(PictureTest, OnePixelAndRgbaSources) {
   const std::vector<std::uint8_t> orange = {255, 128, 0};
-  const auto bmp = MakePicture(1, 1, orange, 3);
+  const auto bmp = MakePicture(1, 1, orange, 3, {.style = Style::kNatural});
   const std::set<std::uint8_t> used(bmp.begin() + 1078, bmp.end());
   ASSERT_EQ(used.size(), 1u);
   EXPECT_EQ(Shown(bmp, 0, 0), (Rgb{63, 32, 0}));
   // Alpha lays the pixel over black: half-transparent white is mid grey.
-  const auto grey = MakePicture(1, 1, std::vector<std::uint8_t>{255, 255, 255, 128}, 4);
+  const auto grey = MakePicture(1, 1, std::vector<std::uint8_t>{255, 255, 255, 128}, 4,
+                                {.style = Style::kNatural});
   EXPECT_EQ(Shown(grey, 160, 100), (Rgb{32, 32, 32}));
 }
 

@@ -18,6 +18,7 @@
 
 #include "data/builtin.h"
 #include "greeting/card.h"
+#include "greeting/picture_contrast.h"
 #include "scenes/scroller.h"
 
 namespace {
@@ -293,6 +294,23 @@ TEST_F(OwnGreeting, TinyAndHugePictures) {
   EXPECT_EQ(
       Vesna("--picture too_wide.png").err,
       "too_wide.png: 70000x1 pixels is too large (at most 65535 a side and 200 megapixels)\n");
+}
+
+// The README's photo: white text has less than 3:1 contrast over a fifth of it as it is, and
+// over less than a twentieth once the bright parts are toned down, the default; a focus at
+// the photo's left edge crops another part of it.
+TEST_F(OwnGreeting, PictureStyleAndFocus) {
+  const std::string coffee = "--picture " VESNA_SOURCE_DIR "/docs/greeting/coffee.jpg";
+  ASSERT_EQ(Vesna(coffee + " --picture-style natural --dump-data natural").status, 0);
+  ASSERT_EQ(Vesna(coffee + " --dump-data readable").status, 0);
+  ASSERT_EQ(Vesna(coffee + " --picture-focus 0,0.5 --dump-data left").status, 0);
+  const double before = greeting::LowContrastShare(ReadBytes(dir_ / "natural/picture.bmp"));
+  const double after = greeting::LowContrastShare(ReadBytes(dir_ / "readable/picture.bmp"));
+  std::printf("white text under 3:1 on the coffee photo: %.1f %% natural, %.1f %% readable\n",
+              100 * before, 100 * after);
+  EXPECT_GT(before, 0.15);
+  EXPECT_LT(after, 0.05);
+  EXPECT_NE(ReadBytes(dir_ / "left/picture.bmp"), ReadBytes(dir_ / "readable/picture.bmp"));
 }
 
 // --- tune ---
