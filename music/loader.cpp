@@ -11,9 +11,10 @@ bool HasSignature(std::span<const std::uint8_t> module) {
          module[2] == 'D' && module[3] == ' ' && module[kVersionPosition] == kVersion;
 }
 
-// The position after the first 0 byte from `pos` on.
+// The position after the first 0 byte from `pos` on. A description that runs to the last
+// position in reach has no end: the module is refused.
 std::uint16_t SkipDescription(Player& pl, std::uint16_t pos) {
-  while (ModuleByte(pl, pos) != 0) pos = Advance(pl, pos, 1);
+  while (pl.Playing && ModuleByte(pl, pos) != 0) pos = Advance(pl, pos, 1);
   return Advance(pl, pos, 1);
 }
 

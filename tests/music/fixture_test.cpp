@@ -47,7 +47,7 @@ std::string Log(const std::vector<Write>& writes) {
 
 TEST(Fixtures, FilesMatchTheirTables) {
   for (const Fixture& f : Fixtures()) {
-    EXPECT_EQ(ReadBytes(kFixtureDir + f.name + ".rad"), Build(f.module).bytes)
+    EXPECT_EQ(ReadBytes(kFixtureDir + f.name + ".rad"), FileBytes(f))
         << f.name << ": run music_make_fixtures";
   }
 }

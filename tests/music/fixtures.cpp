@@ -1,6 +1,8 @@
 #include "fixtures.h"
 
+#include <algorithm>
 #include <cstdint>
+#include <string>
 #include <utility>
 
 namespace music_test {
@@ -75,6 +77,20 @@ Module StandInTune() {
           .patterns = {{0, opening}, {1, first}, {2, second}}};
 }
 
+namespace {
+
+// A header saying a description follows, and no 0 after it up to the last position in reach.
+std::vector<std::uint8_t> EndlessDescription() {
+  std::vector<std::uint8_t> bytes(65'536, '.');
+  const std::string header = "RAD by REALiTY!!";
+  std::copy(header.begin(), header.end(), bytes.begin());
+  bytes[16] = 0x10;
+  bytes[17] = 0x82;
+  return bytes;
+}
+
+}  // namespace
+
 std::vector<Fixture> Fixtures() {
   const Instrument probe{1, {0x01, 0x02, 0x45, 0x04, 0x05, 0x06, 0x07, 0x08, 0x09, 0x0A, 0x0B}};
   Module effects{.flags = 3,
@@ -112,7 +128,12 @@ std::vector<Fixture> Fixtures() {
           {"stand_in", StandInTune()},
           {"ends_at_65534", ends_at(65'534)},
           {"ends_at_65535", ends_at(65'535)},
-          {"ends_at_65536", ends_at(65'536), "pattern data runs past the end"}};
+          {"ends_at_65536", ends_at(65'536), "pattern data runs past the end"},
+          {"endless_description", {}, "description has no end", EndlessDescription()}};
+}
+
+std::vector<std::uint8_t> FileBytes(const Fixture& fixture) {
+  return fixture.raw.empty() ? Build(fixture.module).bytes : fixture.raw;
 }
 
 }  // namespace music_test

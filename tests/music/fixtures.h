@@ -16,9 +16,13 @@ Module StandInTune();
 struct Fixture {
   std::string name;  // tests/fixtures/music/<name>.rad
   Module module;
-  std::string refusal;  // what the validator says of it; empty for a module it accepts
+  std::string refusal;            // what the validator says of it; empty for a module it accepts
+  std::vector<std::uint8_t> raw;  // the file's bytes as they are, for what the builder cannot make
 };
 
 std::vector<Fixture> Fixtures();
+
+// The file's bytes: `raw`, or else the module built.
+std::vector<std::uint8_t> FileBytes(const Fixture& fixture);
 
 }  // namespace music_test

@@ -84,6 +84,21 @@ TEST(MusicInit, DescriptionIsSkippedUpToItsEnd) {
   }
 }
 
+// A description with no 0 up to the last position in reach (or up to the module's end, when it
+// is shorter) ends nowhere: the module is refused and the player left as it was.
+TEST(MusicInit, ADescriptionWithoutItsEndIsRefused) {
+  for (const std::size_t size : {std::size_t{100}, std::size_t{65'535}, std::size_t{65'536}}) {
+    std::vector<std::uint8_t> bytes(size, '.');
+    const std::string header = "RAD by REALiTY!!";
+    std::copy(header.begin(), header.end(), bytes.begin());
+    bytes[16] = 0x10;
+    bytes[17] = 0x82;
+    auto rig = MakeRig();
+    EXPECT_FALSE(music::MusicInit(rig->player, rig->platform, bytes)) << size;
+    EXPECT_FALSE(rig->player.Playing) << size;
+  }
+}
+
 TEST(MusicInit, UndefinedNumbersKeepTheirEntriesAcrossModules) {
   auto rig = MakeRig();
   Module first = Tiny();

@@ -27,7 +27,7 @@ int main(int argc, char** argv) {
   bool ok = true;
   for (const auto& fixture : music_test::Fixtures()) {
     const std::string path = root + "/tests/fixtures/music/" + fixture.name + ".rad";
-    ok = WriteFile(path, music_test::Build(fixture.module).bytes) && ok;
+    ok = WriteFile(path, music_test::FileBytes(fixture)) && ok;
   }
   return ok ? 0 : 1;
 }

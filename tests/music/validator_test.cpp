@@ -152,7 +152,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Validator, testing::ValuesIn(Cases()),
 TEST(Validator, AcceptsTheKeptModules) {
   EXPECT_TRUE(music::ValidateModule(Build(StandInTune()).bytes).ok());
   for (const Fixture& f : Fixtures())
-    EXPECT_EQ(music::ValidateModule(Build(f.module).bytes).problem, f.refusal) << f.name;
+    EXPECT_EQ(music::ValidateModule(FileBytes(f)).problem, f.refusal) << f.name;
 }
 
 }  // namespace
