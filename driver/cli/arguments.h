@@ -39,8 +39,9 @@ inline std::string ForeignExtension(std::string_view option, std::string_view pa
                                     std::string_view own) {
   // Sound, video and picture formats.
   static constexpr std::array<std::string_view, 25> kFormats = {
-      "wav", "vgm", "vgz", "mp3", "ogg",  "oga", "opus", "flac", "aac", "m4a", "wma", "aif", "aiff",
-      "mid", "midi", "mp4", "webm", "mkv", "avi", "mov", "png",  "jpg", "jpeg", "bmp", "gif"};
+      "wav", "vgm", "vgz", "mp3",  "ogg",  "oga",  "opus", "flac", "aac",
+      "m4a", "wma", "aif", "aiff", "mid",  "midi", "mp4",  "webm", "mkv",
+      "avi", "mov", "png", "jpg",  "jpeg", "bmp",  "gif"};
   const std::size_t slash = path.find_last_of('/');
   const std::string_view name = path.substr(slash == std::string_view::npos ? 0 : slash + 1);
   const std::size_t dot = name.find_last_of('.');
@@ -48,8 +49,7 @@ inline std::string ForeignExtension(std::string_view option, std::string_view pa
   std::string extension(name.substr(dot + 1));
   std::transform(extension.begin(), extension.end(), extension.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  if (extension == own ||
-      std::find(kFormats.begin(), kFormats.end(), extension) == kFormats.end())
+  if (extension == own || std::find(kFormats.begin(), kFormats.end(), extension) == kFormats.end())
     return "";
   std::string upper(own);
   std::transform(upper.begin(), upper.end(), upper.begin(),

@@ -389,23 +389,24 @@ TEST_F(Cli, RadplayShowsTheModulesDescription) {
   ASSERT_EQ(Run(VESNA_PROGRAM, "--dump-data data").status, 0);
   const Result info = Run(RADPLAY_PROGRAM, "--info " + described + " data/tune.rad");
   ASSERT_EQ(info.status, 0) << info.err;
-  EXPECT_EQ(info.out, described +
-                          "\n"
-                          "length       0:03.5 a pass (64 ticks), then it repeats from the start\n"
-                          "orders       1 entry, 1 played in a pass\n"
-                          "patterns     1\n"
-                          "instruments  2\n"
-                          "speed        1 tick a line\n"
-                          "description\n"
-                          "  Spring tune\n"
-                          "  for 8 March\n"
-                          "data/tune.rad\n"
-                          "length       1:10.3 a pass (1,280 ticks), then it repeats from the start\n"
-                          "orders       47 entries (37 jumps), 10 played in a pass\n"
-                          "patterns     3\n"
-                          "instruments  9\n"
-                          "speed        2 ticks a line\n"
-                          "description  (none)\n");
+  EXPECT_EQ(info.out,
+            described +
+                "\n"
+                "length       0:03.5 a pass (64 ticks), then it repeats from the start\n"
+                "orders       1 entry, 1 played in a pass\n"
+                "patterns     1\n"
+                "instruments  2\n"
+                "speed        1 tick a line\n"
+                "description\n"
+                "  Spring tune\n"
+                "  for 8 March\n"
+                "data/tune.rad\n"
+                "length       1:10.3 a pass (1,280 ticks), then it repeats from the start\n"
+                "orders       47 entries (37 jumps), 10 played in a pass\n"
+                "patterns     3\n"
+                "instruments  9\n"
+                "speed        2 ticks a line\n"
+                "description  (none)\n");
   EXPECT_FALSE(fs::exists(dir_ / "out.wav"));
   Write("control.rad", [&] {
     std::string bytes = ReadAll(kFixtures / "described.rad");

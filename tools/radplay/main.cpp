@@ -142,7 +142,8 @@ int Play(const radplay::Options& options, const std::string& path,
   bool ended_early = false;  // by a key, a stop signal or a failed output
   std::uint64_t tick = 1;
   for (; !stop.Done(tick); ++tick) {
-    ended_early = host.CheckStop(machine) || (live != nullptr ? live->Keys() : HeadlessKeys(terminal));
+    ended_early =
+        host.CheckStop(machine) || (live != nullptr ? live->Keys() : HeadlessKeys(terminal));
     if (ended_early) break;
     machine.RunUntil(pc::TickDueDot(tick));
     const auto now = std::chrono::steady_clock::now();
@@ -269,8 +270,8 @@ int main(int argc, char** argv) {
   if (options->info) return Describe(options->module_paths);
   radplay::Terminal terminal;
   int status = 0;
-  for (std::size_t i = 0; i < options->module_paths.size() && pc::CaughtStopSignal() == 0 &&
-                          !terminal.stopped();
+  for (std::size_t i = 0;
+       i < options->module_paths.size() && pc::CaughtStopSignal() == 0 && !terminal.stopped();
        ++i) {
     const std::string& path = options->module_paths[i];
     if (options->module_paths.size() > 1) {

@@ -30,8 +30,9 @@ bool CheckTogether(const Options& o, bool loops_given, std::string& error) {
   if (int(o.ticks.has_value()) + int(o.milliseconds.has_value()) + int(loops_given) > 1)
     error = "--ticks, --seconds and --loops cannot be used together";
   else if (o.headless && loops_given && o.loops == 0)
-    error = "--loops 0 plays until stopped, and nothing stops a headless run: give --seconds S "
-            "or --ticks N";
+    error =
+        "--loops 0 plays until stopped, and nothing stops a headless run: give --seconds S "
+        "or --ticks N";
   else if (o.info && (records || o.headless || o.ticks || o.milliseconds || loops_given))
     error = "--info describes the modules and plays nothing: give it only the files";
   else if (o.module_paths.size() > 1 && records)
@@ -122,7 +123,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       std::uint64_t ms = 0;
       if (!value(v)) return std::nullopt;
       if (!ParseSeconds(v, ms)) {
-        error = "--seconds: '" + v + "' is not a number of seconds above 0 with at most three "
+        error = "--seconds: '" + v +
+                "' is not a number of seconds above 0 with at most three "
                 "decimals";
         return std::nullopt;
       }

@@ -13,7 +13,7 @@ struct Options {
   bool mute = false;
   bool help = false;
   bool version = false;
-  bool info = false;  // describe the modules instead of playing them
+  bool info = false;                      // describe the modules instead of playing them
   std::vector<std::string> module_paths;  // played in turn
   std::string wav_path;
   std::string vgm_path;
