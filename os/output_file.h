@@ -1,11 +1,13 @@
-// A file written front to back with every stdio call checked; the first failure is kept as a
-// message naming the file and the system's reason.
+// A file written front to back through its own buffer, every system call checked; the first
+// failure is kept as a message naming the file and the system's reason. The bytes that reached
+// the file are counted exactly, so a writer whose file has failed (a full disk) can still mend
+// its header to describe what is there.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdio>
 #include <string>
+#include <vector>
 
 namespace pc {
 
@@ -18,21 +20,32 @@ class OutputFile {
 
   bool Open(const std::string& path);
   bool Write(const void* data, std::size_t size);
-  // Overwrites bytes already written at `offset`, then returns to the end.
-  bool Patch(long offset, const void* data, std::size_t size);
+  // Overwrites bytes already written at `offset`; writing goes on at the end.
+  bool Patch(std::uint64_t offset, const void* data, std::size_t size);
   bool Close();
 
-  bool is_open() const { return file_ != nullptr; }
-  // Records a failure of the caller's own (e.g. a size limit) in the same form.
+  // After a failure: the bytes that reached the file, read back, cut to `size`, or overwritten
+  // in place (a header), without touching the failure kept. Each false when it cannot be done.
+  std::uint64_t on_disk() const { return on_disk_; }
+  bool ReadBack(std::uint64_t offset, void* data, std::size_t size) const;
+  bool Cut(std::uint64_t size);
+  bool Mend(std::uint64_t offset, const void* data, std::size_t size);
+
+  bool is_open() const { return fd_ >= 0; }
+  // Records a failure of the caller's own in the same form.
   bool Fail(const std::string& why);
   const std::string& error() const { return error_; }
+  const std::string& path() const { return path_; }
 
  private:
+  bool Flush();
   bool FailErrno(const char* action);
 
-  std::FILE* file_ = nullptr;
+  int fd_ = -1;
   std::string path_;
   std::string error_;
+  std::vector<std::uint8_t> buffer_;
+  std::uint64_t on_disk_ = 0;
 };
 
 inline void PutLe16(std::uint8_t* p, std::uint16_t v) {

@@ -161,4 +161,77 @@ TEST(VgmWriter, FileErrorsNameTheFile) {
   EXPECT_NE(error.find("/dev/full: No space left on device"), std::string::npos) << error;
 }
 
+// A stream that passes the limit ends exactly there, with the header, the end command and
+// the GD3 tag in place; writes past it are left out.
+TEST(VgmWriter, StopsAtItsLimitWithAValidHeader) {
+  const std::string path = TempPath("limit.vgm");
+  VgmWriter vgm({.samples = 50'000});
+  std::string error;
+  ASSERT_TRUE(vgm.Open(path, error, {.track = "t"})) << error;
+  ASSERT_TRUE(vgm.Write(0, 0x20, 1));
+  ASSERT_TRUE(vgm.MarkLoop(1000));
+  ASSERT_TRUE(vgm.Write(1000, 0x20, 2));
+  EXPECT_FALSE(vgm.Write(70'000, 0x20, 3));
+  EXPECT_FALSE(vgm.Write(80'000, 0x20, 4));
+  EXPECT_FALSE(vgm.Close(90'000, error));
+  EXPECT_EQ(error, path +
+                       ": stopped at 0:00:01.1, the most a VGM file holds; the file is "
+                       "complete up to there");
+  const Parsed p = ParseVgm(ReadBytes(path));
+  EXPECT_EQ(p.writes, (std::vector<Write>{{0, 0x20, 1}, {1000, 0x20, 2}}));
+  EXPECT_EQ(p.end, 50'000u);
+  EXPECT_TRUE(p.looped);
+  EXPECT_EQ(p.tags.at(0), u"t");
+}
+
+// The file's size counts too: the end command and the GD3 tag always find room.
+TEST(VgmWriter, StopsBeforeItsSizeLimit) {
+  const std::string path = TempPath("size.vgm");
+  VgmWriter vgm({.bytes = 0x80 + 300});
+  std::string error;
+  ASSERT_TRUE(vgm.Open(path, error)) << error;
+  std::uint64_t written = 0;
+  while (vgm.Write(written * 20, 0x20, 1)) ++written;
+  EXPECT_FALSE(vgm.Close(written * 20 + 5, error));
+  EXPECT_NE(error.find("the most a VGM file holds"), std::string::npos) << error;
+  const std::vector<std::uint8_t> bytes = ReadBytes(path);
+  EXPECT_LE(bytes.size(), 0x80u + 300);
+  EXPECT_EQ(ParseVgm(bytes).writes.size(), written);
+}
+
+// A disk that fills part way through: the stream is cut after its last whole command and
+// ended there, and the header says so (no GD3 tag: there was no room for it).
+TEST(VgmWriter, FullDiskLeavesAValidStream) {
+  const std::string path = TempPath("full.vgm");
+  VgmWriter vgm;
+  std::string error;
+  {
+    const FullDiskAt full(100'003);  // in the middle of a command
+    ASSERT_TRUE(vgm.Open(path, error)) << error;
+    ASSERT_TRUE(vgm.MarkLoop(0));
+    for (std::uint64_t i = 0; i < 100'000 && vgm.Write(i * 20, 0x20, 1); ++i) {
+    }
+    EXPECT_FALSE(vgm.Close(2'000'000, error));
+  }
+  EXPECT_NE(error.find("File too large; the file is complete up to "), std::string::npos) << error;
+  const std::vector<std::uint8_t> b = ReadBytes(path);
+  ASSERT_GE(b.size(), 0x81u);
+  EXPECT_EQ(b.back(), 0x66) << "ends with the end command";
+  EXPECT_EQ(Le32(b, 0x04) + 4, b.size());
+  EXPECT_EQ(Le32(b, 0x14), 0u) << "no GD3 tag";
+  // Walk it: whole commands only, the waits adding up to the total, the loop to its end.
+  std::uint64_t samples = 0;
+  std::size_t at = 0x80;
+  for (; at < b.size() && b[at] != 0x66; at += 3) {
+    if (b[at] == 0x61)
+      samples += Le16(b, at + 1);
+    else if (b[at] != 0x5A)
+      ADD_FAILURE() << "command " << int(b[at]) << " at " << at;
+  }
+  EXPECT_EQ(at + 1, b.size());
+  EXPECT_EQ(Le32(b, 0x18), samples);
+  EXPECT_EQ(Le32(b, 0x20), samples) << "the loop runs from the start to the end";
+  EXPECT_EQ(samples, (100'003u - 0x80 - 3) / 6 * 20);
+}
+
 }  // namespace

@@ -118,4 +118,42 @@ TEST(WavWriter, FullDiskFailsAtCloseWhenAllWasBuffered) {
   EXPECT_NE(error.find("No space left on device"), std::string::npos) << error;
 }
 
+// The limit is met inside a block: the samples up to it are kept, the header is whole, and the
+// line says where it stopped.
+TEST(WavWriter, StopsAtItsLimitWithAValidHeader) {
+  const std::string path = TempPath("limit.wav");
+  const auto samples = Ramp(600);
+  WavWriter wav(1001);  // 500 samples
+  std::string error;
+  ASSERT_TRUE(wav.Open(path, error)) << error;
+  ASSERT_TRUE(wav.Write(samples.data(), 300));
+  EXPECT_FALSE(wav.Write(samples.data() + 300, 300));
+  EXPECT_FALSE(wav.Write(samples.data(), 1)) << "nothing more after the limit";
+  EXPECT_FALSE(wav.Close(error));
+  EXPECT_EQ(error, path +
+                       ": stopped at 0:00:00.0, the most a WAV file holds; the file is "
+                       "complete up to there");
+  EXPECT_EQ(ParseWav(ReadBytes(path)),
+            std::vector<std::int16_t>(samples.begin(), samples.begin() + 500));
+}
+
+// A disk that fills part way through: the header still describes the whole samples on disk.
+TEST(WavWriter, FullDiskLeavesAValidHeader) {
+  const std::string path = TempPath("full.wav");
+  const auto samples = Ramp(100'000);
+  WavWriter wav;
+  std::string error;
+  {
+    const FullDiskAt full(100'001);
+    ASSERT_TRUE(wav.Open(path, error)) << error;
+    EXPECT_FALSE(wav.Write(samples.data(), samples.size()));
+    EXPECT_FALSE(wav.Close(error));
+  }
+  EXPECT_NE(error.find("File too large; the file is complete up to 0:00:01.0"), std::string::npos)
+      << error;
+  const std::vector<std::int16_t> kept = ParseWav(ReadBytes(path));
+  EXPECT_EQ(kept.size(), (100'001u - 44) / 2);
+  EXPECT_TRUE(std::equal(kept.begin(), kept.end(), samples.begin()));
+}
+
 }  // namespace

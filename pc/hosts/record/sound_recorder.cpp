@@ -61,14 +61,12 @@ bool SoundRecorder::Close(const Instant& end, std::string& error) {
   std::string problems;
   if (wav_ != nullptr) {
     renderer_->RenderUntil(end.OplSample());
-    std::string wav_error = renderer_->failed() ? wav_->error() : "";
-    if (!wav_->Close(wav_error) || renderer_->failed()) problems = wav_error;
+    if (std::string wav_error; !wav_->Close(wav_error)) problems = wav_error;
   }
   if (vgm_ != nullptr) {
-    std::string vgm_error = vgm_->error();
+    std::string vgm_error;
     const std::uint64_t vgm_end = vgm_ended_ ? vgm_end_ : end.At(VgmWriter::kSampleRate, 1);
-    if (!vgm_->Close(vgm_end, vgm_error) || !vgm_->error().empty())
-      problems += (problems.empty() ? "" : "; ") + vgm_error;
+    if (!vgm_->Close(vgm_end, vgm_error)) problems += (problems.empty() ? "" : "; ") + vgm_error;
   }
   error = problems;
   return problems.empty();

@@ -4,6 +4,7 @@
 #include <array>
 #include <vector>
 
+#include "pc/hosts/record/recording_time.h"
 #include "pc/opl2/chip.h"
 
 namespace pc {
@@ -11,13 +12,13 @@ namespace {
 
 constexpr std::size_t kHeaderSize = 0x80;
 constexpr std::uint32_t kVersion = 0x151;
-constexpr long kEofOffset = 0x04;
-constexpr long kGd3Offset = 0x14;
-constexpr long kTotalSamples = 0x18;
-constexpr long kLoopOffset = 0x1C;
-constexpr long kLoopSamples = 0x20;
-constexpr long kDataOffset = 0x34;
-constexpr long kYm3812Clock = 0x50;
+constexpr std::uint64_t kEofOffset = 0x04;
+constexpr std::uint64_t kGd3Offset = 0x14;
+constexpr std::uint64_t kTotalSamples = 0x18;
+constexpr std::uint64_t kLoopOffset = 0x1C;
+constexpr std::uint64_t kLoopSamples = 0x20;
+constexpr std::uint64_t kDataOffset = 0x34;
+constexpr std::uint64_t kYm3812Clock = 0x50;
 constexpr std::uint8_t kWriteYm3812 = 0x5A;
 constexpr std::uint8_t kWait = 0x61;
 constexpr std::uint8_t kWait735 = 0x62;    // one 60 Hz frame
@@ -85,11 +86,11 @@ std::vector<std::uint8_t> Gd3(const Gd3Tags& t) {
     AppendUtf16("", body);
   }
   for (const std::string* s : {&t.date, &t.converter, &t.notes}) AppendUtf16(*s, body);
-  std::vector<std::uint8_t> gd3(12);
+  std::vector<std::uint8_t> gd3(12 + body.size());
   gd3[0] = 'G', gd3[1] = 'd', gd3[2] = '3', gd3[3] = ' ';
   PutLe32(&gd3[4], 0x100);
   PutLe32(&gd3[8], static_cast<std::uint32_t>(body.size()));
-  gd3.insert(gd3.end(), body.begin(), body.end());
+  std::copy(body.begin(), body.end(), gd3.begin() + 12);
   return gd3;
 }
 
@@ -99,11 +100,16 @@ bool VgmWriter::Open(const std::string& path, std::string& error, const Gd3Tags&
   tags_ = tags;
   position_ = 0;
   size_ = 0;
+  loop_offset_ = 0;
+  loop_position_ = 0;
+  full_.clear();
+  tail_ = 0;
   const auto header = Header();
   if (!file_.Open(path) || !Put(header.data(), header.size())) {
     error = file_.error();
     return false;
   }
+  tail_ = 1 + Gd3(tags_).size();
   return true;
 }
 
@@ -120,38 +126,127 @@ bool VgmWriter::MarkLoop(std::uint64_t position) {
 }
 
 bool VgmWriter::Close(std::uint64_t end_position, std::string& error) {
-  const std::uint8_t end = kEnd;
-  const std::vector<std::uint8_t> gd3 = Gd3(tags_);
-  bool ok = WaitUntil(end_position) && Put(&end, 1);
-  const std::uint64_t gd3_at = size_;
-  ok = ok && Put(gd3.data(), gd3.size());
-  if (ok && (size_ > 0xFFFFFFFFu || position_ > 0xFFFFFFFFu))
-    ok = file_.Fail("too long for a VGM file");
+  if (file_.is_open() && file_.error().empty()) {
+    if (full_.empty()) WaitUntil(end_position);
+    const std::uint8_t end = kEnd;
+    const std::vector<std::uint8_t> gd3 = Gd3(tags_);
+    const std::uint64_t gd3_at = size_ + 1;
+    if (file_.error().empty() && file_.Write(&end, 1) && file_.Write(gd3.data(), gd3.size())) {
+      size_ = gd3_at + gd3.size();
+      PatchHeader(gd3_at);
+    }
+  }
+  if (file_.is_open() && !file_.error().empty()) {
+    error = file_.error();
+    if (MendAfterFailure())
+      error += "; the file is complete up to " + SamplesAsTime(position_, kSampleRate);
+    file_.Close();
+    return false;
+  }
+  if (!file_.Close()) {
+    error = file_.error();
+    return false;
+  }
+  error = full_;
+  return full_.empty();
+}
+
+bool VgmWriter::PatchHeader(std::uint64_t gd3_at) {
   std::uint8_t field[4];
-  auto patch = [&](long at, std::uint64_t v) {
+  auto patch = [&](std::uint64_t at, std::uint64_t v) {
     PutLe32(field, static_cast<std::uint32_t>(v));
     return file_.Patch(at, field, 4);
   };
-  ok = ok && patch(kEofOffset, size_ - kEofOffset) && patch(kGd3Offset, gd3_at - kGd3Offset) &&
-       patch(kTotalSamples, position_);
   // A loop needs something to repeat.
-  if (loop_offset_ != 0 && position_ > loop_position_) {
-    ok = ok && patch(kLoopOffset, loop_offset_ - kLoopOffset) &&
-         patch(kLoopSamples, position_ - loop_position_);
+  const bool loops = loop_offset_ != 0 && position_ > loop_position_;
+  return patch(kEofOffset, size_ - kEofOffset) && patch(kGd3Offset, gd3_at - kGd3Offset) &&
+         patch(kTotalSamples, position_) &&
+         (!loops || (patch(kLoopOffset, loop_offset_ - kLoopOffset) &&
+                     patch(kLoopSamples, position_ - loop_position_)));
+}
+
+// After a failed write: the stream that reached the file is walked command by command, cut
+// after the last whole one and ended there (without its GD3 tag), and the header made to say
+// so. position_ is then where it ends.
+bool VgmWriter::MendAfterFailure() {
+  const std::uint64_t on_disk = file_.on_disk();
+  if (on_disk < kHeaderSize) return false;
+  std::vector<std::uint8_t> block;
+  std::uint64_t block_at = 0;
+  auto byte = [&](std::uint64_t at, std::uint8_t& b) {
+    if (at >= on_disk) return false;
+    if (at < block_at || at >= block_at + block.size()) {
+      block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(1 << 16, on_disk - at)));
+      block_at = at;
+      if (!file_.ReadBack(at, block.data(), block.size())) return false;
+    }
+    b = block[at - block_at];
+    return true;
+  };
+  std::uint64_t at = kHeaderSize;
+  std::uint64_t position = 0;
+  std::uint64_t loop_position = 0;
+  bool loop_reached = false;
+  for (std::uint8_t cmd = 0, low = 0, high = 0; byte(at, cmd);) {
+    if (at == loop_offset_) {
+      loop_reached = true;
+      loop_position = position;
+    }
+    std::uint64_t size = 1, waited = 0;
+    if (cmd == kWriteYm3812) {
+      size = 3;
+    } else if (cmd == kWait) {
+      if (!byte(at + 1, low) || !byte(at + 2, high)) break;
+      size = 3;
+      waited = low | high << 8;
+    } else if (cmd == kWait735 || cmd == kWait882) {
+      waited = cmd == kWait735 ? 735 : 882;
+    } else if (cmd >= kWaitShort && cmd < kWaitShort + 16) {
+      waited = cmd - kWaitShort + 1u;
+    } else {
+      break;
+    }
+    if (at + size > on_disk) break;
+    at += size;
+    position += waited;
   }
-  if (file_.Close() && ok) return true;
-  error = file_.error();
+  if (!file_.Cut(at)) return false;
+  const std::uint8_t end = kEnd;
+  const std::uint64_t eof = file_.Mend(at, &end, 1) ? at + 1 : at;
+  const bool loops = loop_reached && position > loop_position;
+  auto mend = [&](std::uint64_t field, std::uint64_t v) {
+    std::uint8_t bytes[4];
+    PutLe32(bytes, static_cast<std::uint32_t>(v));
+    return file_.Mend(field, bytes, 4);
+  };
+  if (!mend(kEofOffset, eof - kEofOffset) || !mend(kGd3Offset, 0) ||
+      !mend(kTotalSamples, position) ||
+      !mend(kLoopOffset, loops ? loop_offset_ - kLoopOffset : 0) ||
+      !mend(kLoopSamples, loops ? position - loop_position : 0))
+    return false;
+  position_ = position;
+  return true;
+}
+
+// The recording stops here: the most a VGM file holds.
+bool VgmWriter::Full() {
+  if (full_.empty())
+    full_ = file_.path() + ": stopped at " + SamplesAsTime(position_, kSampleRate) +
+            ", the most a VGM file holds; the file is complete up to there";
   return false;
 }
 
-// Emits the waits that take the stream from the last position to `position`, exactly.
+// Emits the waits that take the stream from the last position to `position`, exactly, or as
+// far as the limit allows.
 bool VgmWriter::WaitUntil(std::uint64_t position) {
+  if (!full_.empty()) return false;
   if (position < position_) {
     return file_.Fail("write at sample " + std::to_string(position) + " comes before sample " +
                       std::to_string(position_));
   }
-  std::uint64_t left = position - position_;
-  while (left > 0) {
+  if (position > limits_.samples) return WaitUntil(limits_.samples) && Full();
+  while (position_ < position) {
+    const std::uint64_t left = position - position_;
     std::uint8_t cmd[3];
     std::size_t n = 1;
     std::uint64_t waited = left;
@@ -166,13 +261,14 @@ bool VgmWriter::WaitUntil(std::uint64_t position) {
       n = 3;
     }
     if (!Put(cmd, n)) return false;
-    left -= waited;
+    position_ += waited;
   }
-  position_ = position;
   return true;
 }
 
 bool VgmWriter::Put(const std::uint8_t* bytes, std::size_t n) {
+  if (!full_.empty()) return false;
+  if (size_ + n + tail_ > limits_.bytes) return Full();
   if (!file_.Write(bytes, n)) return false;
   size_ += n;
   return true;

@@ -1,5 +1,7 @@
 #include "pc/hosts/record/wav_writer.h"
 
+#include "pc/hosts/record/recording_time.h"
+
 #include <algorithm>
 #include <array>
 
@@ -7,10 +9,8 @@ namespace pc {
 namespace {
 
 constexpr std::size_t kHeaderSize = 44;
-constexpr long kRiffSizeOffset = 4;
-constexpr long kDataSizeOffset = 40;
-// The RIFF size field must hold the data plus the 36 header bytes after it; whole samples only.
-constexpr std::uint64_t kMaxDataBytes = (0xFFFFFFFFu - 36) & ~1u;
+constexpr std::uint64_t kRiffSizeOffset = 4;
+constexpr std::uint64_t kDataSizeOffset = 40;
 
 std::array<std::uint8_t, kHeaderSize> Header() {
   std::array<std::uint8_t, kHeaderSize> h{};
@@ -33,6 +33,7 @@ std::array<std::uint8_t, kHeaderSize> Header() {
 
 bool WavWriter::Open(const std::string& path, std::string& error) {
   data_bytes_ = 0;
+  full_.clear();
   const auto header = Header();
   if (!file_.Open(path) || !file_.Write(header.data(), header.size())) {
     error = file_.error();
@@ -42,7 +43,10 @@ bool WavWriter::Open(const std::string& path, std::string& error) {
 }
 
 bool WavWriter::Write(const std::int16_t* samples, std::size_t count) {
-  if (count > (kMaxDataBytes - data_bytes_) / 2) return file_.Fail("too long for a WAV file");
+  if (!full_.empty()) return false;
+  const std::uint64_t room = (max_data_bytes_ - data_bytes_) / 2;
+  const bool reaches_limit = count > room;
+  if (reaches_limit) count = static_cast<std::size_t>(room);
   std::array<std::uint8_t, 4096> bytes;
   while (count > 0) {
     const std::size_t n = std::min(count, bytes.size() / 2);
@@ -53,18 +57,45 @@ bool WavWriter::Write(const std::int16_t* samples, std::size_t count) {
     samples += n;
     count -= n;
   }
-  return true;
+  if (!reaches_limit) return true;
+  full_ = file_.path() + ": stopped at " + SamplesAsTime(data_bytes_ / 2, kSampleRate) +
+          ", the most a WAV file holds; the file is complete up to there";
+  return false;
+}
+
+bool WavWriter::PatchSizes(std::uint64_t data_bytes, bool mend) {
+  std::uint8_t riff[4];
+  std::uint8_t data[4];
+  PutLe32(riff, static_cast<std::uint32_t>(data_bytes + 36));
+  PutLe32(data, static_cast<std::uint32_t>(data_bytes));
+  if (mend) return file_.Mend(kRiffSizeOffset, riff, 4) && file_.Mend(kDataSizeOffset, data, 4);
+  return file_.Patch(kRiffSizeOffset, riff, 4) && file_.Patch(kDataSizeOffset, data, 4);
 }
 
 bool WavWriter::Close(std::string& error) {
-  std::uint8_t riff[4];
-  std::uint8_t data[4];
-  PutLe32(riff, static_cast<std::uint32_t>(data_bytes_ + 36));
-  PutLe32(data, static_cast<std::uint32_t>(data_bytes_));
-  const bool ok = file_.Patch(kRiffSizeOffset, riff, 4) && file_.Patch(kDataSizeOffset, data, 4);
-  if (file_.Close() && ok) return true;
-  error = file_.error();
-  return false;
+  if (!file_.is_open()) {
+    error = file_.error();
+    return error.empty();
+  }
+  if (!file_.error().empty()) {
+    // What reached the file before the failure stays playable: whole samples, sizes to match.
+    error = file_.error();
+    const std::uint64_t on_disk = file_.on_disk();
+    const std::uint64_t data_bytes =
+        (on_disk - std::min<std::uint64_t>(on_disk, kHeaderSize)) & ~std::uint64_t{1};
+    if (on_disk >= kHeaderSize && file_.Cut(kHeaderSize + data_bytes) &&
+        PatchSizes(data_bytes, true))
+      error += "; the file is complete up to " + SamplesAsTime(data_bytes / 2, kSampleRate);
+    file_.Close();
+    return false;
+  }
+  const bool patched = PatchSizes(data_bytes_, false);
+  if (!file_.Close() || !patched) {
+    error = file_.error();
+    return false;
+  }
+  error = full_;
+  return full_.empty();
 }
 
 }  // namespace pc
