@@ -85,7 +85,7 @@ void BM_SmearHeartsWith(benchmark::State& state) {
 BENCHMARK(BM_SmearHeartsWith)->ArgName("width")->Arg(0)->Arg(1)->Arg(2);
 
 struct ScrollerBench {
-  platform::PlaneArena planes{3, nullptr};
+  platform::PlaneArena<> planes{3, nullptr};
   Plane& layer = planes[0];
   Plane& picture = planes[1];
   Plane& screen = planes[2];

@@ -73,7 +73,7 @@ void BM_BlurAndDecay(benchmark::State& state) {
 BENCHMARK(BM_BlurAndDecay);
 
 struct TunnelBench {
-  platform::PlaneArena planes{5, nullptr};
+  platform::PlaneArena<> planes{5, nullptr};
   Plane& texture = planes[0];
   Plane& polar = planes[1];
   Plane& frame = planes[2];

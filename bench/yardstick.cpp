@@ -14,7 +14,7 @@ using platform::kPixels;
 using platform::Plane;
 
 struct Yardstick {
-  platform::PlaneArena planes{2, nullptr};
+  platform::PlaneArena<> planes{2, nullptr};
   const Plane& from = planes[0];
   Plane& to = planes[1];
   double seconds = 0;  // one copy, the fastest of several timed batches

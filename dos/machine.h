@@ -4,28 +4,15 @@
 // in one segment whose data reaches past 64 KiB through 32-bit offsets ("unreal" mode).
 #pragma once
 
-#include <array>
 #include <cstdint>
 
-#include "pc/keyboard.h"
+#include "pc/ports.h"
 #include "pc/vector.h"
 
 namespace pc {
 
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 200;
-inline constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
-inline constexpr std::uint16_t kPicMaskPort = 0x21;
-inline constexpr std::uint8_t kTimerVector = 0x08;
-inline constexpr std::uint16_t kOplAddressPort = 0x388;
-inline constexpr std::uint16_t kOplDataPort = 0x389;
-inline constexpr std::uint16_t kDacReadIndexPort = 0x3C7;
-inline constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-inline constexpr std::uint16_t kDacDataPort = 0x3C9;
-inline constexpr std::uint16_t kInputStatusPort = 0x3DA;
-inline constexpr std::uint8_t kVerticalRetraceBit = 0x08;
-
-using FrameBuffer = std::array<std::uint8_t, 65536>;
+// A 386 makes no guesses about loads and stores: buffers a multiple of 4 KiB apart cost nothing.
+inline constexpr bool kStoresAliasModulo4K = false;
 
 class Machine {
  public:
@@ -46,6 +33,8 @@ class Machine {
   void DosPrintString(const std::uint8_t* text);
   [[noreturn]] void DosExit(std::uint8_t code);
   FrameBuffer& Screen() { return *screen_; }
+  // The processor's computing time passes by itself, the timer ticking meanwhile.
+  void SpendCycles(std::uint64_t) {}
 
  private:
   FrameBuffer* screen_;

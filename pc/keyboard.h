@@ -6,9 +6,9 @@
 #include <array>
 #include <cstdint>
 
-namespace pc {
+#include "pc/ports.h"
 
-inline constexpr std::uint16_t kKeyboardDataPort = 0x60;
+namespace pc {
 
 class KeyboardController {
  public:

@@ -10,18 +10,15 @@
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/opl2/timers.h"
+#include "pc/ports.h"
 #include "pc/vector.h"
 #include "pc/vga.h"
 
 namespace pc {
 
-inline constexpr std::uint16_t kPicCommandPort = 0x20;
-inline constexpr std::uint16_t kPicMaskPort = 0x21;
-inline constexpr std::uint8_t kEndOfInterrupt = 0x20;
-inline constexpr std::uint8_t kBiosPicMask = 0xB8;  // IRQ 0 and 1 unmasked
-inline constexpr std::uint8_t kTimerVector = 0x08;
-inline constexpr std::uint16_t kOplAddressPort = 0x388;
-inline constexpr std::uint16_t kOplDataPort = 0x389;
+// The processor under this machine is the host's, and many guess that a load depends on an
+// earlier store whose address agrees with it in the low 12 bits, stalling when the guess is wrong.
+inline constexpr bool kStoresAliasModulo4K = true;
 
 class Machine {
  public:
@@ -43,6 +40,10 @@ class Machine {
   // INT 21h AH = 4Ch: end the program with `code`.
   void DosExit(std::uint8_t code);
   FrameBuffer& Screen() { return vga_.memory; }
+  // The emulated PC computes in no time; where the intro's timing rests on a computation's
+  // cost, the clock is moved on by `cycles` of a 386, the timer ticking (and the music playing)
+  // on the way.
+  void SpendCycles(std::uint64_t cycles) { RunUntil(now_ + CpuCyclesToDots(cycles)); }
 
   // --- what the host sees ---
   const Vga& vga() const { return vga_; }

@@ -6,27 +6,14 @@
 #include <cstdint>
 
 #include "pc/clock.h"
+#include "pc/ports.h"
 
 namespace pc {
-
-// Mode 13h shows 320 x 200 pixels, one byte each, from the start of the frame buffer.
-inline constexpr int kScreenWidth = 320;
-inline constexpr int kScreenHeight = 200;
-inline constexpr int kScreenBytes = kScreenWidth * kScreenHeight;
 
 // A 6-bit DAC component as an 8-bit display shows it: v * 255 / 63, rounded.
 constexpr std::uint8_t Scale6To8(std::uint8_t v) {
   return static_cast<std::uint8_t>((v * 255 + 31) / 63);
 }
-
-// 65,536 bytes addressed by a 16-bit offset; uint16_t offsets wrap on purpose.
-using FrameBuffer = std::array<std::uint8_t, 65536>;
-
-inline constexpr std::uint16_t kDacReadIndexPort = 0x3C7;
-inline constexpr std::uint16_t kDacWriteIndexPort = 0x3C8;
-inline constexpr std::uint16_t kDacDataPort = 0x3C9;
-inline constexpr std::uint16_t kInputStatusPort = 0x3DA;
-inline constexpr std::uint8_t kVerticalRetraceBit = 0x08;
 
 class Dac {
  public:

@@ -3,11 +3,8 @@
 
 namespace platform {
 
-// The emulated PC computes in no time; where the intro's timing rests on a computation's cost,
-// the clock is moved on by it, with the timer ticking (and the music playing) on the way.
 void SpendCpuTime(Platform& p, std::uint64_t cycles) {
-  pc::Machine& m = p.machine;
-  m.RunUntil(m.now() + pc::CpuCyclesToDots(cycles));
+  p.machine.SpendCycles(cycles);
 }
 
 }  // namespace platform

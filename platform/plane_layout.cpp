@@ -1,7 +1,5 @@
 #include "platform/plane_layout.h"
 
-#include <algorithm>
-#include <cassert>
 #include <new>
 
 namespace platform {
@@ -17,16 +15,16 @@ std::size_t PageDistance(const void* from, const void* to) {
   return (Address(to) - Address(from)) % kPageSize;
 }
 
-PlaneArena::PlaneArena(int count, const void* anchor) {
-  assert(count >= 1 && count <= kMaxStaggeredPlanes + (anchor == nullptr ? 1 : 0));
-  const std::size_t want = anchor == nullptr ? 0 : (Address(anchor) + kPlaneStagger) % kPageSize;
-  const std::size_t shift = (want - Address(storage_.data()) % kPageSize + kPageSize) % kPageSize;
-  std::uint8_t* at = storage_.data() + shift;
-  // The storage holds kMaxStaggeredPlanes + 1 planes, however many were asked for.
-  const int planes = std::min(count, kMaxStaggeredPlanes + 1);
-  for (int i = 0; i < planes; ++i, at += kPlaneStride) {
-    Plane* plane = new (at) Plane();  // value-initialised: zero-filled
-    planes_[static_cast<std::size_t>(i)] = plane;
+void LayOutPlanes(std::span<std::uint8_t> storage, const void* anchor, std::span<Plane*> planes) {
+  std::size_t shift = 0;
+  if (kPlaneStagger != 0) {
+    const std::size_t want = anchor == nullptr ? 0 : (Address(anchor) + kPlaneStagger) % kPageSize;
+    shift = (want - Address(storage.data()) % kPageSize + kPageSize) % kPageSize;
+  }
+  std::uint8_t* at = storage.data() + shift;
+  for (Plane*& plane : planes) {
+    plane = new (at) Plane();  // value-initialised: zero-filled
+    at += kPlaneStride;
   }
 }
 

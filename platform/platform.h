@@ -10,12 +10,9 @@
 
 #include "data/builtin.h"
 
-// The DOS build puts the real machine where the emulated one stands.
-#ifdef VESNA_DOS
-#include "dos/machine.h"
-#else
-#include "pc/machine.h"
-#endif
+// The machine the intro runs on, found on the build's include path: the emulated PC of pc/
+// natively, the real one of dos/ in VESNA.EXE. Both give the ports of pc/ports.h.
+#include "machine.h"
 #include "platform/plane_layout.h"
 
 namespace music {
@@ -39,7 +36,7 @@ struct Platform {
   pc::Machine& machine;
   music::Player* player = nullptr;  // ticked by TimerIsr
 
-  PlaneArena planes;  // staggered against the screen; 64 KiB work buffers with 16-bit offsets
+  PlaneArena<4> planes;  // staggered against the screen; 64 KiB work buffers with 16-bit offsets
   Plane& PlaneA = planes[0];
   Plane& PlaneB = planes[1];
   Plane& PlaneC = planes[2];
