@@ -10,6 +10,7 @@
 
 #include "greeting/card.h"
 #include "greeting/picture.h"
+#include "greeting/picture_contrast.h"
 #include "greeting/text.h"
 #include "greeting/tune.h"
 
@@ -27,8 +28,10 @@ std::vector<std::uint8_t> Copy(const std::uint8_t* data, int size) {
 
 extern "C" {
 
-// The problems of a text, one a line as LINE TAB COLUMN TAB what; "" when it is fine.
-EMSCRIPTEN_KEEPALIVE const char* vesna_check_text(const std::uint8_t* utf8, int size) {
+// The problems of a text, one a line as LINE TAB COLUMN TAB what; "" when it is fine. The
+// layout flags (1 wrap, 2 centre) are the page's choices; lines are taken as written.
+EMSCRIPTEN_KEEPALIVE const char* vesna_check_text(const std::uint8_t* utf8, int size,
+                                                  int /*layout*/) {
   static std::string answer;
   answer.clear();
   for (const greeting::Problem& p : greeting::ConvertText(Bytes(utf8, size)).problems)
@@ -45,17 +48,30 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_check_picture_size(int width, int height)
 }
 
 // The intro's BMP (greeting::kPictureBytes) from `width` x `height` RGBA pixels that passed
-// vesna_check_picture_size; `pad` letterboxes instead of cropping, `plain` does not dither.
+// vesna_check_picture_size; `pad` letterboxes instead of cropping, `plain` does not dither,
+// `natural` keeps the colours as they are; the crop keeps the point (`focus_x`, `focus_y`),
+// fractions of the photo, or with a focus outside 0-1 the default one.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_make_picture(int width, int height,
                                                             const std::uint8_t* rgba, int pad,
-                                                            int plain) {
+                                                            int plain, int natural, double focus_x,
+                                                            double focus_y) {
   static std::vector<std::uint8_t> bmp;
   greeting::PictureOptions options;
   options.fit = pad != 0 ? greeting::Fit::kPad : greeting::Fit::kCrop;
   options.dither = plain != 0 ? greeting::Dither::kNone : greeting::Dither::kDiffusion;
+  options.style = natural != 0 ? greeting::Style::kNatural : greeting::Style::kReadable;
+  const auto inside = [](double v) { return v >= 0 && v <= 1; };
+  if (inside(focus_x) && inside(focus_y)) options.focus = greeting::Focus{focus_x, focus_y};
   const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
   bmp = greeting::MakePicture(width, height, {rgba, pixels}, 4, options);
   return bmp.data();
+}
+
+// The share, in thousandths, of a picture made by vesna_make_picture on which white text has
+// less than 3:1 contrast.
+EMSCRIPTEN_KEEPALIVE int vesna_low_contrast(const std::uint8_t* bmp) {
+  const double share = greeting::LowContrastShare({bmp, greeting::kPictureBytes});
+  return static_cast<int>(share * 1000 + 0.5);
 }
 
 // Why the player would refuse this module; "" when it plays it.
@@ -65,12 +81,15 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_check_tune(const std::uint8_t* module, in
   return answer.c_str();
 }
 
+// The symbols of the greeting's font, separated by spaces: the page's palette.
+EMSCRIPTEN_KEEPALIVE const char* vesna_symbols() {
+  return "° · √ № ¤ ■";
+}
+
 // A card of the items given (size 0: the built-in one); its length in *size.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_write_card(const std::uint8_t* text, int text_size,
-                                                          const std::uint8_t* picture,
-                                                          int picture_size,
-                                                          const std::uint8_t* tune, int tune_size,
-                                                          int* size) {
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_write_card(
+    const std::uint8_t* text, int text_size, int /*layout*/, const std::uint8_t* picture,
+    int picture_size, const std::uint8_t* tune, int tune_size, int* size) {
   static std::vector<std::uint8_t> card;
   greeting::Card items;
   if (text_size > 0) items.text = greeting::ConvertText(Bytes(text, text_size)).greeting;

@@ -1,24 +1,32 @@
-// The maker page: a person's own text, picture and tune, checked and converted by vesna's own
-// code (web/maker.cpp) compiled into the page, and sent as a link (the text in the URL's
-// fragment), a preview, or a .vesna card. Nothing leaves the page; outside text is only ever
-// set as textContent.
+// The maker page: a greeting card made in the page. The words, picture and tune are checked and
+// converted by vesna's own code compiled into the page (web/maker.cpp), and the preview plays
+// the greeting scene of the very card the buttons send (web/preview.cpp), so what the page
+// shows is what it sends. Nothing leaves the page; outside text is only ever set as
+// textContent.
 'use strict';
 
 (() => {
   const kPictureBytes = 65078;
   const kLargestTune = 65536;
+  const kLargestCard = 1 << 20;
   const kLargestSource = 40_000_000;  // pixels handed to the converter; larger ones are refused
+  const kStepMs = 4000 / (25_175_000 / 359_200);  // a scroller step: four retraces at 70.086 Hz
+  const kExample = '\n\n\n       Dear Mum,\n\n  happy International Women\'s Day!\n\n' +
+      '    Thank you for every morning\n       and every cup of tea.\n\n          With love, Anya\n';
   const $ = (id) => document.getElementById(id);
   const encoder = new TextEncoder();
-  let picture = null;  // the BMP made from the chosen picture
-  let tune = null;  // the chosen module, once the validator passed it
+  const decoder = new TextDecoder();
 
-  // The sending buttons need a text the intro can show; the problems are listed with it.
-  function textReady() {
-    if (checkText()) return true;
-    verdict('send-verdict', 'The text needs mending first (see its problems above).', false);
-    return false;
-  }
+  // What the card holds besides the words: null for the built-in item.
+  const state = {
+    picture: null,  // the BMP
+    pictureName: '',
+    photo: null,  // the chosen photo's pixels, {width, height, rgba}, kept for re-cropping
+    focus: null,  // {x, y} fractions of the photo; null: the converter's default
+    tune: null,
+    tuneName: '',
+    textOk: true,
+  };
 
   function verdict(id, text, ok) {
     $(id).textContent = text;
@@ -42,10 +50,19 @@
     return btoa(text).replaceAll('+', '-').replaceAll('/', '_').replaceAll('=', '');
   }
 
-  // --- the text ---
+  function fromBase64Url(text) {
+    const binary = atob(text.replaceAll('-', '+').replaceAll('_', '/'));
+    return Uint8Array.from(binary, (c) => c.charCodeAt(0));
+  }
+
+  function layoutFlags() {
+    return ($('wrap').checked ? 1 : 0) | ($('center').checked ? 2 : 0);
+  }
+
+  // --- the words ---
   function checkText() {
     const bytes = encoder.encode($('text').value);
-    const answer = Module.UTF8ToString(withBytes(bytes, (p, n) => Module._vesna_check_text(p, n)));
+    const answer = Module.UTF8ToString(withBytes(bytes, (p, n) => Module._vesna_check_text(p, n, layoutFlags())));
     const list = $('problems');
     list.replaceChildren();
     for (const line of answer.split('\n').filter((l) => l !== '')) {
@@ -54,66 +71,186 @@
       item.textContent = row === '0' ? what : `line ${row}, column ${column}: ${what}`;
       list.appendChild(item);
     }
-    const ok = answer === '';
-    verdict('text-verdict', ok ? 'The text is fine.' : 'The intro cannot show this text yet:', ok);
-    $('link').href = ok ? `index.html#text=${base64Url(bytes)}` : 'index.html';
-    $('link').hidden = !ok || bytes.length === 0;
-    return ok;
+    state.textOk = answer === '';
+    if (!state.textOk) verdict('text-verdict', 'These words need mending before the greeting can show them:', false);
+    else if (bytes.length === 0) verdict('text-verdict', 'No words: the built-in greeting text plays.', true);
+    else verdict('text-verdict', 'The greeting can show these words.', true);
+    $('link').href = state.textOk ? `index.html#text=${base64Url(bytes)}` : 'index.html';
+    $('link').hidden = !state.textOk || bytes.length === 0;
+    $('link').textContent = state.picture || state.tune ?
+      'a link with your words (it plays them with the lilies and the built-in tune)' : 'a link with your words';
+    changed();
   }
 
-  // --- the picture: decoded and scaled by the browser, reduced by the intro's own code ---
-  async function choosePicture() {
-    picture = null;
-    $('picture-preview').hidden = true;
-    const file = $('picture').files[0];
-    if (!file) return;
-    let bitmap;
-    try {
-      bitmap = await createImageBitmap(file, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
-    } catch (e) {
-      verdict('picture-verdict', `${file.name}: not a picture this browser can read`, false);
-      return;
+  function addSymbol(symbol) {
+    const area = $('text');
+    area.focus();
+    area.setRangeText(symbol, area.selectionStart, area.selectionEnd, 'end');
+    checkText();
+  }
+
+  function fillSymbols() {
+    const symbols = Module.UTF8ToString(Module._vesna_symbols()).split(' ').filter((s) => s !== '');
+    for (const symbol of symbols) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.textContent = symbol;
+      button.title = `add ${symbol}`;
+      button.addEventListener('click', () => addSymbol(symbol));
+      $('symbols').appendChild(button);
     }
+  }
+
+  // --- the picture: decoded by the browser, made into the intro's picture by its own code ---
+  async function decodePhoto(file) {
+    const bitmap = await createImageBitmap(file, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
     const problem = Module.UTF8ToString(Module._vesna_check_picture_size(bitmap.width, bitmap.height));
-    if (problem !== '' || bitmap.width * bitmap.height > kLargestSource) {
-      verdict('picture-verdict', `${file.name}: ${problem || 'too many pixels for this page'}`, false);
-      return;
-    }
+    if (problem !== '' || bitmap.width * bitmap.height > kLargestSource)
+      throw new Error(problem || 'it has too many pixels for this page');
     const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
     const context = canvas.getContext('2d', {colorSpace: 'srgb'});
     context.drawImage(bitmap, 0, 0);
-    const rgba = context.getImageData(0, 0, bitmap.width, bitmap.height).data;
-    const bmp = withBytes(rgba, (p) =>
-      Module._vesna_make_picture(bitmap.width, bitmap.height, p, $('pad').checked ? 1 : 0, $('plain').checked ? 1 : 0));
-    picture = Module.HEAPU8.slice(bmp, bmp + kPictureBytes);
-    $('picture-preview').src = URL.createObjectURL(new Blob([picture], {type: 'image/bmp'}));
-    $('picture-preview').hidden = false;
-    verdict('picture-verdict', `${file.name}: ready`, true);
+    return {width: bitmap.width, height: bitmap.height, bitmap,
+      rgba: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
+  }
+
+  function convertPhoto() {
+    const {width, height, rgba} = state.photo;
+    const focus = state.focus ?? {x: -1, y: -1};
+    const bmp = withBytes(rgba, (p) => Module._vesna_make_picture(width, height, p, $('pad').checked ? 1 : 0,
+        $('plain').checked ? 1 : 0, $('natural').checked ? 1 : 0, focus.x, focus.y));
+    state.picture = Module.HEAPU8.slice(bmp, bmp + kPictureBytes);
+    const low = Module._vesna_low_contrast(bmp) / 10;
+    verdict('picture-verdict', `${state.pictureName}: ready. White text stands out clearly on ` +
+      `${Math.round(100 - low)} % of it.`, true);
+    $('picture-hint').hidden = $('pad').checked;
+  }
+
+  async function choosePicture() {
+    const file = $('picture').files[0];
+    if (!file) return;
+    verdict('picture-verdict', `${file.name}: reading…`, true);
+    try {
+      state.photo = await decodePhoto(file);
+    } catch (e) {
+      usePhoto(false);
+      verdict('picture-verdict', `${file.name} cannot be used: ${e.message || 'this browser cannot read it as a picture'}. ` +
+        'The greeting keeps the lilies.', false);
+      return;
+    }
+    state.pictureName = file.name;
+    state.focus = null;
+    $('use-photo').checked = true;
+    convertPhoto();
+    checkText();
+  }
+
+  // The lilies, or the photo if one is ready; a choice without a photo asks for one.
+  function usePhoto(on) {
+    $('use-photo').checked = on;
+    $('use-lilies').checked = !on;
+    if (!on) {
+      state.picture = null;
+      state.photo = null;
+      $('picture').value = '';
+      $('picture-hint').hidden = true;
+      verdict('picture-verdict', '', true);
+    }
+    checkText();
+  }
+
+  function pictureOptionChanged() {
+    if (state.photo === null) return;
+    convertPhoto();
+    changed();
+  }
+
+  // The photo's default point of focus, as the converter picks it: the centre, or a third of
+  // the way down an upright photo.
+  function defaultFocus({width, height}) {
+    return {x: 0.5, y: height > width ? 1 / 3 : 0.5};
+  }
+
+  // The part of the photo the crop shows, as fractions of it.
+  function cropWindow({width, height}) {
+    const wider = width * 3 > height * 4;
+    return {width: wider ? height * 4 / 3 / width : 1, height: wider ? 1 : width * 3 / 4 / height};
+  }
+
+  // Dragging the picture in the preview moves the photo in the frame: while the pointer is
+  // down the photo itself is drawn, cropped as it will be, and on release it is converted.
+  function listenToDrags() {
+    const screen = $('preview-screen');
+    let drag = null;
+    screen.addEventListener('pointerdown', (event) => {
+      if (state.photo === null || $('pad').checked) return;
+      screen.setPointerCapture(event.pointerId);
+      drag = {x: event.clientX, y: event.clientY, from: state.focus ?? defaultFocus(state.photo)};
+      preview.paused = true;
+    });
+    screen.addEventListener('pointermove', (event) => {
+      if (drag === null) return;
+      state.focus = draggedFocus(drag, event);
+      drawPhoto();
+    });
+    const release = () => {
+      if (drag === null) return;
+      drag = null;
+      convertPhoto();
+      changed();
+    };
+    screen.addEventListener('pointerup', release);
+    screen.addEventListener('pointercancel', release);
+  }
+
+  function draggedFocus(drag, event) {
+    const box = $('preview-screen').getBoundingClientRect();
+    const crop = cropWindow(state.photo);
+    const clamp = (v, half) => Math.min(Math.max(v, half), 1 - half);
+    return {
+      x: clamp(drag.from.x - (event.clientX - drag.x) / box.width * crop.width, crop.width / 2),
+      y: clamp(drag.from.y - (event.clientY - drag.y) / box.height * crop.height, crop.height / 2),
+    };
+  }
+
+  function drawPhoto() {
+    const {width, height, bitmap} = state.photo;
+    const crop = cropWindow(state.photo);
+    const context = $('preview-screen').getContext('2d');
+    context.drawImage(bitmap, (state.focus.x - crop.width / 2) * width, (state.focus.y - crop.height / 2) * height,
+        crop.width * width, crop.height * height, 0, 0, 320, 200);
   }
 
   // --- the tune ---
   async function chooseTune() {
-    tune = null;
     const file = $('tune').files[0];
     if (!file) return;
-    if (file.size > kLargestTune) {
-      verdict('tune-verdict', `${file.name}: too large for a module`, false);
-      return;
-    }
-    const bytes = new Uint8Array(await file.arrayBuffer());
-    const problem = Module.UTF8ToString(withBytes(bytes, (p, n) => Module._vesna_check_tune(p, n)));
+    const bytes = new Uint8Array(file.size <= kLargestTune ? await file.arrayBuffer() : 0);
+    const problem = file.size > kLargestTune ? 'it is too large for a module' :
+      Module.UTF8ToString(withBytes(bytes, (p, n) => Module._vesna_check_tune(p, n)));
     if (problem !== '') {
-      verdict('tune-verdict', `${file.name}: ${problem}`, false);
+      useBuiltinTune();
+      verdict('tune-verdict', `${file.name} cannot be played: ${problem}. The built-in tune plays.`, false);
       return;
     }
-    tune = bytes;
-    verdict('tune-verdict', `${file.name}: the player takes it`, true);
+    state.tune = bytes;
+    state.tuneName = file.name;
+    $('builtin-tune').hidden = false;
+    verdict('tune-verdict', `${file.name}: it plays with the greeting.`, true);
+    checkText();
   }
 
-  // --- the card ---
+  function useBuiltinTune() {
+    state.tune = null;
+    $('tune').value = '';
+    $('builtin-tune').hidden = true;
+    verdict('tune-verdict', '', true);
+    checkText();
+  }
+
+  // --- the card: the words, picture and tune as they are on show ---
   function card() {
-    const text = encoder.encode($('text').value);
-    const parts = [text, picture ?? new Uint8Array(0), tune ?? new Uint8Array(0)];
+    const parts = [encoder.encode($('text').value), state.picture ?? new Uint8Array(0), state.tune ?? new Uint8Array(0)];
     const pointers = parts.map((bytes) => {
       const p = Module._malloc(Math.max(bytes.length, 1));
       Module.HEAPU8.set(bytes, p);
@@ -121,8 +258,8 @@
     });
     const size = Module._malloc(4);
     try {
-      const at = Module._vesna_write_card(pointers[0], parts[0].length, pointers[1], parts[1].length,
-                                          pointers[2], parts[2].length, size);
+      const at = Module._vesna_write_card(pointers[0], parts[0].length, layoutFlags(), pointers[1], parts[1].length,
+          pointers[2], parts[2].length, size);
       return Module.HEAPU8.slice(at, at + Module.HEAP32[size >> 2]);
     } finally {
       pointers.forEach((p) => Module._free(p));
@@ -130,20 +267,144 @@
     }
   }
 
-  function downloadCard() {
-    if (!textReady()) return;
+  // --- the preview: the greeting scene of the card, a step every four retraces ---
+  const preview = {start: 0, steps: 0, paused: false, crc: 0};
+  const image = new ImageData(320, 200);
+
+  // Steps the scene on to step `to` (from 1) and draws where it stands.
+  function advance(to) {
+    let frame = 0;
+    for (; preview.steps < to; ++preview.steps) frame = Module._vesna_preview_step();
+    if (frame === 0) return;
+    preview.crc = Module._vesna_preview_screen_crc() >>> 0;
+    image.data.set(Module.HEAPU8.subarray(frame, frame + image.data.length));
+    $('preview-screen').getContext('2d').putImageData(image, 0, 0);
+  }
+
+  // Shows the card as it now stands, at the step the preview had reached; sending waits for
+  // words the greeting can show.
+  function changed() {
+    const ready = state.textOk;
+    for (const id of ['card', 'single']) $(id).disabled = !ready;
+    verdict('send-verdict', ready ? '' : 'Mend the words first (see above).', ready);
+    $('preview-note').textContent = ready ? '' : 'The preview shows the last words that worked.';
+    if (!ready) return;
+    const problem = Module.UTF8ToString(withBytes(card(), (p, n) => Module._vesna_preview_load(p, n)));
+    if (problem !== '') {
+      verdict('send-verdict', `The card cannot be made: ${problem}`, false);
+      return;
+    }
+    const reached = Math.max(preview.steps, 1);
+    preview.steps = 0;
+    preview.paused = false;
+    advance(reached);
+  }
+
+  function restart() {
+    preview.start = performance.now();
+    preview.steps = 0;
+    changed();
+  }
+
+  function animate(now) {
+    if (!preview.paused && state.textOk) {
+      const due = Math.floor((now - preview.start) / kStepMs) + 1;
+      // After a pause (a hidden tab, a drag) the scene goes on from where it was.
+      if (due - preview.steps > 8) preview.start = now - preview.steps * kStepMs;
+      else advance(due);
+    }
+    requestAnimationFrame(animate);
+  }
+
+  // --- opening a greeting again ---
+  // Puts the card's words, picture and tune into the page; false with why when it is no card.
+  function openCard(bytes, name) {
+    const problem = Module.UTF8ToString(withBytes(bytes, (p, n) => Module._vesna_preview_load(p, n)));
+    if (problem !== '') {
+      verdict('open-verdict', `${name} is not a greeting card this page can open: ${problem}`, false);
+      return;
+    }
+    const size = Module._malloc(4);
+    try {
+      const part = (kind) => {
+        const at = Module._vesna_preview_part(kind, size);
+        return Module.HEAPU8.slice(at, at + Module.HEAP32[size >> 2]);
+      };
+      const [words, picture, tune] = [part(0), part(1), part(2)];
+      $('text').value = decoder.decode(words);
+      state.picture = picture.length > 0 ? picture : null;
+      state.photo = null;
+      state.pictureName = `the picture of ${name}`;
+      state.tune = tune.length > 0 ? tune : null;
+    } finally {
+      Module._free(size);
+    }
+    $('wrap').checked = false;
+    $('center').checked = false;
+    $('use-photo').checked = state.picture !== null;
+    $('use-lilies').checked = state.picture === null;
+    $('picture').value = '';
+    $('picture-hint').hidden = true;
+    verdict('picture-verdict', state.picture ? `${state.pictureName}: as the card has it.` : '', true);
+    $('builtin-tune').hidden = state.tune === null;
+    verdict('tune-verdict', state.tune ? `the tune of ${name}` : '', true);
+    verdict('open-verdict', `${name} is open: change what you like, then send it again.`, true);
+    preview.steps = 0;
+    preview.start = performance.now();
+    checkText();
+  }
+
+  async function openCardFile() {
+    const file = $('open-card').files[0];
+    if (!file) return;
+    if (file.size > kLargestCard) {
+      verdict('open-verdict', `${file.name} is too large for a greeting card.`, false);
+      return;
+    }
+    openCard(new Uint8Array(await file.arrayBuffer()), file.name);
+  }
+
+  // A link's words (index.html#text=...); false when it holds none.
+  function openLink(address) {
+    let words;
+    try {
+      const fragment = new URLSearchParams(new URL(address, window.location.href).hash.slice(1));
+      if (!fragment.has('text')) return false;
+      words = decoder.decode(fromBase64Url(fragment.get('text')));
+    } catch (e) {
+      return false;
+    }
+    $('text').value = words;
+    state.picture = state.photo = state.tune = null;
+    $('use-lilies').checked = true;
+    $('picture').value = $('tune').value = '';
+    $('builtin-tune').hidden = $('picture-hint').hidden = true;
+    verdict('open-verdict', 'The link\'s words are open: change what you like, then send it again.', true);
+    verdict('picture-verdict', '', true);
+    verdict('tune-verdict', '', true);
+    preview.steps = 0;
+    preview.start = performance.now();
+    checkText();
+    return true;
+  }
+
+  // --- sending ---
+  function download(bytes, type, name) {
     const a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob([card()], {type: 'application/octet-stream'}));
-    a.download = 'greeting.vesna';
+    a.href = URL.createObjectURL(new Blob([bytes], {type}));
+    a.download = name;
     a.click();
-    verdict('send-verdict', 'greeting.vesna: plays with vesna --card greeting.vesna', true);
+  }
+
+  function downloadCard() {
+    download(card(), 'application/octet-stream', 'greeting.vesna');
+    verdict('send-verdict', 'greeting.vesna: it plays in vesna (vesna --card greeting.vesna), and opens here again to be changed.', true);
   }
 
   // One HTML file that plays the greeting by double-click, offline: the player page with its
   // style, scripts, program and card inside. Nothing in it comes from outside the site but the
   // card, which the page reads as data.
   async function singleFile() {
-    if (!textReady()) return null;
     const fetchText = async (name) => (await fetch(name)).text();
     const [page, style, player, worklet, program] = await Promise.all(
         ['index.html', 'style.css', 'player.js', 'sound.js', 'vesna.js'].map(fetchText));
@@ -173,37 +434,50 @@
       verdict('send-verdict', `The single file cannot be made: ${e.message}`, false);
       return;
     }
-    if (html === null) return;
-    const a = document.createElement('a');
-    a.href = URL.createObjectURL(new Blob([html], {type: 'text/html'}));
-    a.download = 'greeting.html';
-    a.click();
-    verdict('send-verdict', 'greeting.html: opens in any browser, offline too', true);
+    download(html, 'text/html', 'greeting.html');
+    verdict('send-verdict', 'greeting.html: it opens in any browser, offline too.', true);
   }
 
-  // The preview plays the card in the player page of this site, handed over in the site's storage.
-  function preview() {
-    if (!textReady()) return;
-    localStorage.setItem('vesna-card', base64Url(card()));
-    window.open('index.html?card', '_blank', 'noopener');
+  function listen() {
+    $('text').addEventListener('input', checkText);
+    $('wrap').addEventListener('change', checkText);
+    $('center').addEventListener('change', checkText);
+    $('picture').addEventListener('change', choosePicture);
+    $('use-lilies').addEventListener('change', () => usePhoto(false));
+    $('use-photo').addEventListener('change', () => {
+      if (state.picture === null) $('picture').click();
+      if (state.picture === null) usePhoto(false);
+    });
+    for (const id of ['pad', 'plain', 'natural']) $(id).addEventListener('change', pictureOptionChanged);
+    $('tune').addEventListener('change', chooseTune);
+    $('builtin-tune').addEventListener('click', useBuiltinTune);
+    $('open-card').addEventListener('change', openCardFile);
+    $('open-link-form').addEventListener('submit', (event) => {
+      event.preventDefault();
+      if (!openLink($('open-link').value))
+        verdict('open-verdict', 'That link holds no greeting words (they follow #text= in it).', false);
+    });
+    $('card').addEventListener('click', downloadCard);
+    $('single').addEventListener('click', downloadSingleFile);
+    $('restart').addEventListener('click', restart);
+    listenToDrags();
   }
 
+  // For the video maker: the card on show. For the tests: the step on show (from 1) and the
+  // CRC-32 of its colour indices, as a trace gives them.
+  window.vesnaMaker = {card, shown: () => ({step: preview.steps, crc: preview.crc})};
   window.Module = {
     print: () => {},
     printErr: (line) => verdict('send-verdict', line, false),
     onRuntimeInitialized: () => {
-      $('text').addEventListener('input', checkText);
-      $('picture').addEventListener('change', choosePicture);
-      $('pad').addEventListener('change', choosePicture);
-      $('plain').addEventListener('change', choosePicture);
-      $('tune').addEventListener('change', chooseTune);
-      $('card').addEventListener('click', downloadCard);
-      $('preview').addEventListener('click', preview);
-      $('single').addEventListener('click', downloadSingleFile);
-      $('single').disabled = false;
-      $('card').disabled = false;
-      $('preview').disabled = false;
-      checkText();
+      fillSymbols();
+      listen();
+      if (!openLink(window.location.href)) {
+        $('text').value = kExample;
+        preview.start = performance.now();
+        checkText();
+      }
+      requestAnimationFrame(animate);
       document.body.dataset.ready = 'yes';
     },
   };

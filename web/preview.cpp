@@ -1,0 +1,121 @@
+// The maker page's live preview: the greeting scene of a card, stepped exactly as the intro
+// steps it (the scroller's own ScrollTextRow and CompositeText on the card's text, font and
+// picture), one step per call, each given back as the RGBA the page's canvas takes.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "data/builtin.h"
+#include "greeting/card.h"
+#include "pc/cp866.h"
+#include "pc/crc32.h"
+#include "pc/vga.h"
+#include "platform/platform.h"
+#include "scenes/scroller.h"
+
+namespace {
+
+constexpr std::size_t kBmpPalette = 54;
+constexpr std::size_t kBmpPixels = 1078;
+
+struct Preview {
+  greeting::Card card;
+  scenes::Scroller state;
+  platform::Plane text_layer{};
+  platform::Plane picture{};
+  platform::Plane screen{};
+  platform::Palette palette{};
+  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(platform::kPixels * 4);
+};
+
+Preview& Current() {
+  static Preview preview;
+  return preview;
+}
+
+std::span<const std::uint8_t> OwnOr(const std::vector<std::uint8_t>& own,
+                                    std::span<const std::uint8_t> builtin) {
+  return own.empty() ? builtin : std::span<const std::uint8_t>(own);
+}
+
+// The scene's start: the picture upright in its plane, an empty text layer, the first line.
+void Start(Preview& p) {
+  const std::span<const std::uint8_t> bmp = OwnOr(p.card.picture, data::Picture());
+  platform::ConvertBmpPalette(bmp.data() + kBmpPalette, p.palette);
+  for (int y = 0; y < platform::kHeight; ++y) {
+    const std::uint8_t* row =
+        bmp.data() + kBmpPixels + (platform::kHeight - 1 - y) * platform::kWidth;
+    std::copy_n(row, platform::kWidth, &p.picture[y * platform::kWidth]);
+  }
+  p.text_layer.fill(0);
+  p.state = {};
+  p.state.Text = OwnOr(p.card.text, data::Greeting());
+}
+
+// The words of a greeting in code page 866, as UTF-8: its lines, each ended by a line feed.
+std::vector<std::uint8_t> Words(std::span<const std::uint8_t> greeting) {
+  std::vector<std::uint8_t> utf8;
+  for (const std::uint8_t byte : greeting) {
+    if (byte == 0) break;
+    if (byte == '\n') {
+      utf8.push_back(byte);
+      continue;
+    }
+    char encoded[pc::kMaxUtf8Bytes];
+    utf8.insert(utf8.end(), encoded, encoded + pc::Cp866ToUtf8(byte, encoded));
+  }
+  return utf8;
+}
+
+}  // namespace
+
+extern "C" {
+
+// Reads a card (as the maker sends it) and starts its greeting scene; "" when it can be shown,
+// else what is wrong with the card, and the preview keeps what it had.
+EMSCRIPTEN_KEEPALIVE const char* vesna_preview_load(const std::uint8_t* card, int size) {
+  static std::string problem;
+  greeting::Card read;
+  problem.clear();
+  if (!greeting::ReadCard({card, static_cast<std::size_t>(size)}, read, problem))
+    return problem.c_str();
+  Current().card = std::move(read);
+  Start(Current());
+  return "";
+}
+
+// The screen after the scene's next step (four retraces of the intro), 320x200 RGBA.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_preview_step() {
+  Preview& p = Current();
+  scenes::ScrollTextRow(p.text_layer, p.state, p.state.Text, data::Font());
+  scenes::CompositeText(p.screen, p.text_layer, p.picture);
+  for (int i = 0; i < platform::kPixels; ++i) {
+    for (int c = 0; c < 3; ++c) p.rgba[i * 4 + c] = pc::Scale6To8(p.palette[p.screen[i] * 3 + c]);
+    p.rgba[i * 4 + 3] = 255;
+  }
+  return p.rgba.data();
+}
+
+// A part of the card loaded last, for the page to edit: 0 its words as UTF-8 (empty when it
+// has the built-in text), 1 its picture, 2 its tune (empty when built in); the length in *size.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_preview_part(int kind, int* size) {
+  static std::vector<std::uint8_t> words;
+  const greeting::Card& card = Current().card;
+  const std::vector<std::uint8_t>* part = kind == 1   ? &card.picture
+                                          : kind == 2 ? &card.tune
+                                                      : &words;
+  if (kind == 0) words = Words(card.text);
+  *size = static_cast<int>(part->size());
+  return part->data();
+}
+
+// The CRC-32 of the screen's 64,000 colour indices after the last step, as a trace shows it.
+EMSCRIPTEN_KEEPALIVE std::uint32_t vesna_preview_screen_crc() {
+  return pc::Crc32({Current().screen.data(), static_cast<std::size_t>(platform::kPixels)});
+}
+
+}  // extern "C"
