@@ -90,6 +90,14 @@ void PictureMaker::AddRow(int y, std::span<const std::uint8_t> pixels, int chann
   resampler_->AddRow(y, pixels, channels);
 }
 
+bool PictureMaker::WantsColumn(int x) const {
+  return resampler_->WantsColumn(x);
+}
+
+void PictureMaker::AddColumn(int x, std::span<const std::uint8_t> pixels, int channels) {
+  resampler_->AddColumn(x, pixels, channels);
+}
+
 std::vector<std::uint8_t> PictureMaker::Finish() {
   const Rect& target = resampler_->target();
   std::vector<Colour> colours = resampler_->Result();

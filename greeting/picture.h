@@ -55,8 +55,8 @@ std::string CheckPictureSize(std::uint64_t width, std::uint64_t height);
 
 class Resampler;
 
-// Takes the source's rows one at a time, in any order, so a decoder never needs to hold the
-// whole image: memory stays near a few rows of the source plus the screen's worth of sums.
+// Takes the source's rows (or columns) one at a time, in any order, so a decoder never needs to
+// hold the whole image: memory stays near a few rows of the source plus the screen's worth of sums.
 class PictureMaker {
  public:
   // `width` and `height` must pass CheckPictureSize.
@@ -70,6 +70,11 @@ class PictureMaker {
   // Row y of the source, top row 0: `width` pixels of R, G, B (channels 3) or R, G, B, A
   // (channels 4, laid over black). Rows never given count as black.
   void AddRow(int y, std::span<const std::uint8_t> pixels, int channels);
+  // The same by columns, for a decoder whose rows are the picture's columns (a photo taken
+  // on its side): column x, top to bottom, `height` pixels. A picture given whole in columns
+  // gives the same bytes as given in rows.
+  bool WantsColumn(int x) const;
+  void AddColumn(int x, std::span<const std::uint8_t> pixels, int channels);
   // The BMP.
   std::vector<std::uint8_t> Finish();
 

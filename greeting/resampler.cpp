@@ -100,49 +100,92 @@ Placement Place(int width, int height, Fit fit, Focus focus) {
   return p;
 }
 
+namespace {
+
+// The taps grouped by their target (`by_target`) or by their source: the index each tap keeps
+// is the other side's.
+TapTable Group(std::vector<AxisTap> taps, int count, bool by_target) {
+  auto key = [by_target](const AxisTap& tap) { return by_target ? tap.target : tap.source; };
+  std::stable_sort(taps.begin(), taps.end(),
+                   [&](const AxisTap& a, const AxisTap& b) { return key(a) < key(b); });
+  TapTable table;
+  table.first.assign(static_cast<std::size_t>(count) + 1, 0);
+  for (const AxisTap& tap : taps) ++table.first[key(tap) + 1];
+  for (int i = 0; i < count; ++i) table.first[i + 1] += table.first[i];
+  for (const AxisTap& tap : taps)
+    table.taps.push_back({by_target ? tap.source : tap.target, tap.weight});
+  return table;
+}
+
+// Source pixels laid over black, as whole numbers 0-255 per component.
+void OverBlack(std::span<const std::uint8_t> pixels, int count, int channels,
+               std::vector<std::int32_t>& rgb) {
+  for (int i = 0; i < count; ++i) {
+    const std::uint8_t* p = &pixels[static_cast<std::size_t>(i) * channels];
+    const int alpha = channels == 4 ? p[3] : 255;
+    for (int c = 0; c < 3; ++c) rgb[i * 3 + c] = (p[c] * alpha + 127) / 255;
+  }
+}
+
+// Each target of `table` as the weighted sum of the line `rgb` along that axis.
+void Scale(const TapTable& table, const std::vector<std::int32_t>& rgb,
+           std::vector<std::int32_t>& scaled) {
+  const std::size_t targets = table.first.size() - 1;
+  for (std::size_t t = 0; t < targets; ++t) {
+    std::int32_t sum[3] = {0, 0, 0};
+    for (std::size_t k = table.first[t]; k < table.first[t + 1]; ++k) {
+      const Tap& tap = table.taps[k];
+      for (int c = 0; c < 3; ++c) sum[c] += tap.weight * rgb[tap.index * 3 + c];
+    }
+    for (int c = 0; c < 3; ++c) scaled[t * 3 + c] = sum[c];
+  }
+}
+
+}  // namespace
+
 Resampler::Resampler(int width, int height, Fit fit, Focus focus)
-    : width_(width), placement_(Place(width, height, fit, focus)) {
+    : width_(width), height_(height), placement_(Place(width, height, fit, focus)) {
   const Rect& t = placement_.target;
   const auto columns = AxisTaps(width, placement_.source_x, placement_.source_width, t.width);
-  column_first_.assign(t.width + 1, 0);
-  for (const AxisTap& tap : columns) {
-    column_taps_.push_back({tap.source, tap.weight});
-    column_first_[tap.target + 1] = column_taps_.size();
-  }
-  // Rows: the same taps, looked up from the source row's side.
-  auto rows = AxisTaps(height, placement_.source_y, placement_.source_height, t.height);
-  std::stable_sort(rows.begin(), rows.end(),
-                   [](const AxisTap& a, const AxisTap& b) { return a.source < b.source; });
-  row_first_.assign(static_cast<std::size_t>(height) + 1, 0);
-  for (const AxisTap& tap : rows) ++row_first_[tap.source + 1];
-  for (int y = 0; y < height; ++y) row_first_[y + 1] += row_first_[y];
-  for (const AxisTap& tap : rows) row_taps_.push_back({tap.target, tap.weight});
-  rgb_.resize(static_cast<std::size_t>(width) * 3);
-  scaled_.resize(static_cast<std::size_t>(t.width) * 3);
+  const auto rows = AxisTaps(height, placement_.source_y, placement_.source_height, t.height);
+  columns_by_target_ = Group(columns, t.width, true);
+  columns_by_source_ = Group(columns, width, false);
+  rows_by_target_ = Group(rows, t.height, true);
+  rows_by_source_ = Group(rows, height, false);
   sums_.assign(static_cast<std::size_t>(t.width) * t.height * 3, 0);
 }
 
+// Both ways add up the same whole numbers, weight across times weight down times pixel, so a
+// picture given in columns is the one given in rows, to the bit.
 void Resampler::AddRow(int y, std::span<const std::uint8_t> pixels, int channels) {
   if (!Wants(y) || pixels.size() < static_cast<std::size_t>(width_) * channels) return;
-  for (int x = 0; x < width_; ++x) {
-    const std::uint8_t* p = &pixels[static_cast<std::size_t>(x) * channels];
-    const int alpha = channels == 4 ? p[3] : 255;
-    for (int c = 0; c < 3; ++c) rgb_[x * 3 + c] = (p[c] * alpha + 127) / 255;
-  }
-  const int columns = placement_.target.width;
-  for (int t = 0; t < columns; ++t) {
-    std::int32_t sum[3] = {0, 0, 0};
-    for (std::size_t k = column_first_[t]; k < column_first_[t + 1]; ++k) {
-      const Tap& tap = column_taps_[k];
-      for (int c = 0; c < 3; ++c) sum[c] += tap.weight * rgb_[tap.index * 3 + c];
-    }
-    for (int c = 0; c < 3; ++c) scaled_[t * 3 + c] = sum[c];
-  }
-  for (std::size_t k = row_first_[y]; k < row_first_[y + 1]; ++k) {
-    const Tap& tap = row_taps_[k];
-    std::int64_t* row = &sums_[static_cast<std::size_t>(tap.index) * columns * 3];
-    for (int i = 0; i < columns * 3; ++i)
+  rgb_.resize(static_cast<std::size_t>(width_) * 3);
+  scaled_.resize(static_cast<std::size_t>(placement_.target.width) * 3);
+  OverBlack(pixels, width_, channels, rgb_);
+  Scale(columns_by_target_, rgb_, scaled_);
+  const std::size_t across = scaled_.size();
+  for (std::size_t k = rows_by_source_.first[y]; k < rows_by_source_.first[y + 1]; ++k) {
+    const Tap& tap = rows_by_source_.taps[k];
+    std::int64_t* row = &sums_[static_cast<std::size_t>(tap.index) * across];
+    for (std::size_t i = 0; i < across; ++i)
       row[i] += static_cast<std::int64_t>(tap.weight) * scaled_[i];
+  }
+}
+
+void Resampler::AddColumn(int x, std::span<const std::uint8_t> pixels, int channels) {
+  if (!WantsColumn(x) || pixels.size() < static_cast<std::size_t>(height_) * channels) return;
+  rgb_.resize(static_cast<std::size_t>(height_) * 3);
+  scaled_.resize(static_cast<std::size_t>(placement_.target.height) * 3);
+  OverBlack(pixels, height_, channels, rgb_);
+  Scale(rows_by_target_, rgb_, scaled_);
+  const std::size_t columns = static_cast<std::size_t>(placement_.target.width);
+  for (std::size_t k = columns_by_source_.first[x]; k < columns_by_source_.first[x + 1]; ++k) {
+    const Tap& tap = columns_by_source_.taps[k];
+    for (std::size_t r = 0; r < scaled_.size() / 3; ++r) {
+      std::int64_t* pixel = &sums_[(r * columns + tap.index) * 3];
+      for (int c = 0; c < 3; ++c)
+        pixel[c] += static_cast<std::int64_t>(tap.weight) * scaled_[r * 3 + c];
+    }
   }
 }
 

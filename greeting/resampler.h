@@ -28,32 +28,40 @@ struct Placement {
 };
 Placement Place(int width, int height, Fit fit, Focus focus = {});
 
+struct Tap {
+  int index;  // of the pixel on the other side
+  std::int32_t weight;
+};
+// first[i] to first[i + 1] are the taps of pixel i.
+struct TapTable {
+  std::vector<std::size_t> first;
+  std::vector<Tap> taps;
+};
+
 class Resampler {
  public:
   Resampler(int width, int height, Fit fit, Focus focus);
 
-  bool Wants(int y) const { return row_first_[y] != row_first_[y + 1]; }
+  bool Wants(int y) const { return rows_by_source_.first[y] != rows_by_source_.first[y + 1]; }
+  bool WantsColumn(int x) const {
+    return columns_by_source_.first[x] != columns_by_source_.first[x + 1];
+  }
   void AddRow(int y, std::span<const std::uint8_t> pixels, int channels);
+  // Column x, top to bottom: for a decoder whose rows are the picture's columns.
+  void AddColumn(int x, std::span<const std::uint8_t> pixels, int channels);
 
   const Rect& target() const { return placement_.target; }
   // The target's pixels, row-major.
   std::vector<Colour> Result() const;
 
  private:
-  struct Tap {
-    int index;  // of the source column, or of the target row
-    std::int32_t weight;
-  };
-
-  int width_;
+  int width_, height_;
   Placement placement_;
-  std::vector<std::size_t> column_first_;  // per target column, its first tap in column_taps_
-  std::vector<Tap> column_taps_;
-  std::vector<std::size_t> row_first_;  // per source row, its first tap in row_taps_
-  std::vector<Tap> row_taps_;           // the target rows each source row adds to
-  std::vector<std::int32_t> rgb_;       // one source row laid over black
-  std::vector<std::int32_t> scaled_;    // that row scaled across
-  std::vector<std::int64_t> sums_;      // per target pixel and component
+  TapTable columns_by_target_, columns_by_source_;
+  TapTable rows_by_target_, rows_by_source_;
+  std::vector<std::int32_t> rgb_;     // one source line laid over black
+  std::vector<std::int32_t> scaled_;  // that line scaled along
+  std::vector<std::int64_t> sums_;    // per target pixel and component
 };
 
 }  // namespace greeting

@@ -177,4 +177,14 @@ std::string NotATextProblem(std::span<const std::uint8_t> file) {
   return {};
 }
 
+bool LooksLikeText(std::span<const std::uint8_t> file) {
+  if (file.empty() || KindOfFile(file).family != Family::kUnknown) return false;
+  if (bool big_endian = false; IsUtf16Mark(file, big_endian)) return true;
+  const auto sample = file.first(std::min(file.size(), kSample));
+  const Utf8Census census = CountUtf8(sample);
+  if (census.controls == 0 && census.ill_formed == 0) return true;
+  return LooksLikeUtf16(sample, false) || LooksLikeUtf16(sample, true) ||
+         (census.controls == 0 && CyrillicCodePage(sample) != nullptr);
+}
+
 }  // namespace greeting

@@ -24,4 +24,7 @@ DecodedText DecodeText(std::span<const std::uint8_t> file);
 // another encoding), or empty when it is to be converted character by character.
 std::string NotATextProblem(std::span<const std::uint8_t> file);
 
+// Whether the file reads as text in one of the encodings named above, taken or not.
+bool LooksLikeText(std::span<const std::uint8_t> file);
+
 }  // namespace greeting

@@ -1,7 +1,11 @@
-// JPEG through libjpeg. Large photographs are decoded at 1/2, 1/4 or 1/8 scale where that
-// still leaves at least two decoded pixels per screen pixel: the inverse DCT does the first
-// step of the shrinking for free. A camera's orientation tag is followed. libjpeg reports
-// errors by longjmp, so the functions that call into it hold only plain data.
+// JPEG through libjpeg, one row at a time, at full size with the accurate integer inverse DCT
+// and smooth upsampling of the colour: the pixels browsers decode too, so the page makes the
+// same picture from the same file. A camera's orientation tag is followed; a photo taken on its
+// side is handed over in columns, so nothing is held whole but a progressive file's
+// coefficients, which libjpeg keeps for all its scans (2 bytes a sample). CMYK and YCCK files
+// (print workflows) are converted as browsers do: their inks, stored inverted as Adobe's
+// programs write them, times the inverted black. libjpeg reports errors by longjmp, so the
+// functions that call into it hold only plain data.
 #include <csetjmp>
 #include <cstdio>
 // jpeglib.h needs FILE and size_t declared first.
@@ -12,12 +16,13 @@
 #include <cstring>
 
 #include "greeting/native/decoders.h"
-#include "greeting/resampler.h"
 
 namespace greeting {
 namespace {
 
-constexpr long kMaxDecoderMemory = 256L << 20;
+// Besides what a progressive file's coefficients need: its rows and tables.
+constexpr long kDecoderWorkingMemory = 64L << 20;
+constexpr std::size_t kCoefficientBytes = 64 * sizeof(JCOEF);  // one 8x8 block
 constexpr int kExifMarker = JPEG_APP0 + 1;
 
 struct Errors {
@@ -86,16 +91,27 @@ bool SwapsSides(int orientation) {
   return orientation >= 5;
 }
 
-// The largest scale-down that keeps two decoded pixels per screen pixel of what is shown.
-int ScaleDenominator(int width, int height, int orientation, Fit fit) {
-  const int w = SwapsSides(orientation) ? height : width;
-  const int h = SwapsSides(orientation) ? width : height;
-  const Placement p = Place(w, h, fit);
-  int denominator = 8;
-  while (denominator > 1 && (p.source_width / denominator < 2 * p.target.width ||
-                             p.source_height / denominator < 2 * p.target.height))
-    denominator /= 2;
-  return denominator;
+// What libjpeg may allocate: a progressive (or multi-scan) file keeps every component's
+// coefficients until its last scan.
+long DecoderMemory(const jpeg_decompress_struct& info) {
+  std::size_t coefficients = 0;
+  for (int c = 0; c < info.num_components; ++c) {
+    const jpeg_component_info& comp = info.comp_info[c];
+    const std::size_t across =
+        (std::size_t{info.image_width} * comp.h_samp_factor + 8 * info.max_h_samp_factor - 1) /
+        (8 * info.max_h_samp_factor);
+    const std::size_t down =
+        (std::size_t{info.image_height} * comp.v_samp_factor + 8 * info.max_v_samp_factor - 1) /
+        (8 * info.max_v_samp_factor);
+    // Rounded up to whole MCUs.
+    const std::size_t h = comp.h_samp_factor, v = comp.v_samp_factor;
+    coefficients += (across + h - 1) / h * h * ((down + v - 1) / v * v) * kCoefficientBytes;
+  }
+  return static_cast<long>(coefficients) + kDecoderWorkingMemory;
+}
+
+bool IsInk(J_COLOR_SPACE space) {
+  return space == JCS_CMYK || space == JCS_YCCK;
 }
 
 struct Jpeg {
@@ -110,36 +126,20 @@ struct Jpeg {
   }
 };
 
-bool Start(Jpeg& j, std::span<const std::uint8_t> file, const PictureOptions& options,
-           int& orientation) {
+bool Start(Jpeg& j, std::span<const std::uint8_t> file, int& orientation) {
   if (setjmp(j.errors.jump)) return false;
   jpeg_create_decompress(&j.info);
   j.created = true;
-  j.info.mem->max_memory_to_use = kMaxDecoderMemory;
   jpeg_mem_src(&j.info, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_save_markers(&j.info, kExifMarker, 0xFFFF);
   jpeg_read_header(&j.info, TRUE);
   if (!CheckPictureSize(j.info.image_width, j.info.image_height).empty()) return true;
   orientation = OrientationTag(j.info);
-  j.info.out_color_space = JCS_RGB;
+  j.info.mem->max_memory_to_use = DecoderMemory(j.info);
+  j.info.out_color_space = IsInk(j.info.jpeg_color_space) ? JCS_CMYK : JCS_RGB;
   j.info.dct_method = JDCT_ISLOW;
-  j.info.scale_num = 1;
-  j.info.scale_denom = static_cast<unsigned>(ScaleDenominator(static_cast<int>(j.info.image_width),
-                                                              static_cast<int>(j.info.image_height),
-                                                              orientation, options.fit));
+  j.info.do_fancy_upsampling = TRUE;
   jpeg_start_decompress(&j.info);
-  return true;
-}
-
-// Every decoded row, into `pixels` (output_width x output_height x 3).
-bool ReadAll(Jpeg& j, std::uint8_t* pixels) {
-  if (setjmp(j.errors.jump)) return false;
-  const std::size_t stride = std::size_t{j.info.output_width} * 3;
-  while (j.info.output_scanline < j.info.output_height) {
-    JSAMPROW row = pixels + j.info.output_scanline * stride;
-    jpeg_read_scanlines(&j.info, &row, 1);
-  }
-  jpeg_finish_decompress(&j.info);
   return true;
 }
 
@@ -154,22 +154,40 @@ constexpr Orientation kOrientations[9] = {
     {false, true, true},   {true, true, true},    {true, false, true},
 };
 
-// Hands the decoded pixels to the maker as the camera meant them to stand.
-void AddOriented(PictureMaker& maker, const std::vector<std::uint8_t>& pixels, int w, int h,
-                 int orientation) {
-  const bool swap = SwapsSides(orientation);
-  const int out_w = swap ? h : w, out_h = swap ? w : h;
-  std::vector<std::uint8_t> row(static_cast<std::size_t>(out_w) * 3);
-  for (int y = 0; y < out_h; ++y) {
-    if (!maker.Wants(y)) continue;
-    for (int x = 0; x < out_w; ++x) {
-      const Orientation& o = kOrientations[orientation];
-      const int a = o.transpose ? y : x, b = o.transpose ? x : y;
-      const int sx = o.flip_x ? w - 1 - a : a, sy = o.flip_y ? h - 1 - b : b;
-      std::copy_n(&pixels[(static_cast<std::size_t>(sy) * w + sx) * 3], 3, &row[x * 3]);
-    }
-    maker.AddRow(y, row, 3);
+// A decoded row in RGB, mirrored when the orientation says so: CMYK as inverted inks,
+// R = C x K / 255 and so on, rounded down.
+void ToRgb(const std::uint8_t* in, int width, bool ink, bool mirror, std::uint8_t* out) {
+  for (int x = 0; x < width; ++x) {
+    const std::uint8_t* p = in + static_cast<std::size_t>(x) * (ink ? 4 : 3);
+    std::uint8_t* q = out + static_cast<std::size_t>(mirror ? width - 1 - x : x) * 3;
+    for (int c = 0; c < 3; ++c) q[c] = ink ? static_cast<std::uint8_t>(p[c] * p[3] / 255) : p[c];
   }
+}
+
+// Each stored row to the maker as the camera meant it to stand: a row, or, for a photo taken on
+// its side, a column. `decoded` holds one row as libjpeg gives it, `rgb` one in RGB.
+bool ReadRows(Jpeg& j, int orientation, PictureMaker& maker, std::uint8_t* decoded,
+              std::uint8_t* rgb) {
+  if (setjmp(j.errors.jump)) return false;
+  const Orientation& o = kOrientations[orientation];
+  const int width = static_cast<int>(j.info.output_width);
+  const int height = static_cast<int>(j.info.output_height);
+  const bool ink = j.info.out_color_space == JCS_CMYK;
+  const std::span<const std::uint8_t> line(rgb, static_cast<std::size_t>(width) * 3);
+  while (j.info.output_scanline < j.info.output_height) {
+    const int stored = static_cast<int>(j.info.output_scanline);
+    JSAMPROW row = decoded;
+    jpeg_read_scanlines(&j.info, &row, 1);
+    const int at = o.flip_y ? height - 1 - stored : stored;
+    if (o.transpose ? !maker.WantsColumn(at) : !maker.Wants(at)) continue;
+    ToRgb(decoded, width, ink, o.flip_x, rgb);
+    if (o.transpose)
+      maker.AddColumn(at, line, 3);
+    else
+      maker.AddRow(at, line, 3);
+  }
+  jpeg_finish_decompress(&j.info);
+  return true;
 }
 
 }  // namespace
@@ -181,20 +199,20 @@ bool DecodeJpeg(std::span<const std::uint8_t> file, const PictureOptions& option
   j.errors.manager.error_exit = OnError;
   j.errors.manager.emit_message = OnMessage;
   int orientation = 1;
-  if (!Start(j, file, options, orientation)) {
+  if (!Start(j, file, orientation)) {
     problem = Failure(j.errors);
     return false;
   }
   problem = CheckPictureSize(j.info.image_width, j.info.image_height);
   if (!problem.empty()) return false;
-  std::vector<std::uint8_t> pixels(std::size_t{j.info.output_width} * j.info.output_height * 3);
-  if (!ReadAll(j, pixels.data()) || j.errors.damaged) {
+  const int w = static_cast<int>(j.info.output_width), h = static_cast<int>(j.info.output_height);
+  PictureMaker maker(SwapsSides(orientation) ? h : w, SwapsSides(orientation) ? w : h, options);
+  std::vector<std::uint8_t> decoded(static_cast<std::size_t>(w) * j.info.output_components);
+  std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * 3);
+  if (!ReadRows(j, orientation, maker, decoded.data(), rgb.data()) || j.errors.damaged) {
     problem = Failure(j.errors);
     return false;
   }
-  const int w = static_cast<int>(j.info.output_width), h = static_cast<int>(j.info.output_height);
-  PictureMaker maker(SwapsSides(orientation) ? h : w, SwapsSides(orientation) ? w : h, options);
-  AddOriented(maker, pixels, w, h, orientation);
   bmp = maker.Finish();
   return true;
 }

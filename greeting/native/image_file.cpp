@@ -4,6 +4,7 @@
 #include <array>
 
 #include "greeting/native/decoders.h"
+#include "greeting/picture_file.h"
 
 namespace greeting {
 namespace {
@@ -22,7 +23,7 @@ bool PictureFromImageFile(std::span<const std::uint8_t> file, const PictureOptio
   if (StartsWith(file, kPng)) return DecodePng(file, options, bmp, problem);
   if (StartsWith(file, kJpeg)) return DecodeJpeg(file, options, bmp, problem);
   if (StartsWith(file, kBmp)) return DecodeBmp(file, options, bmp, problem);
-  problem = "not a PNG, JPEG or BMP picture";
+  problem = PictureFileProblem(file);
   return false;
 }
 

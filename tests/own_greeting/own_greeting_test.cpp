@@ -214,6 +214,12 @@ TEST_F(OwnGreeting, BadPicturesAreRefusedClearly) {
         Bytes(jpeg.begin(), jpeg.begin() + static_cast<std::ptrdiff_t>(jpeg.size() / 2)));
   Write("words.png", "These are words, not a picture.\n");
   Write("empty.bmp", "BM");
+  Write("photo.webp", std::string("RIFF\x24\0\0\0WEBPVP8 ", 16));
+  Write("photo.heic", std::string("\0\0\0\x18"
+                                  "ftypheic\0\0\0\0mif1heic",
+                                  24));
+  Write("photo.gif", "GIF89a\x01\0\x01\0");
+  Write("letter.docx", std::string("PK\x03\x04\x14\0\0\0\0\0word/document.xml", 27));
   const struct {
     const char* file;
     const char* message;
@@ -221,7 +227,19 @@ TEST_F(OwnGreeting, BadPicturesAreRefusedClearly) {
       {"corrupt.png", "corrupt.png: the PNG is damaged (IDAT: incorrect data check)\n"},
       {"cut.png", "cut.png: the PNG is cut short\n"},
       {"cut.jpg", "cut.jpg: the JPEG is cut short\n"},
-      {"words.png", "words.png: not a PNG, JPEG or BMP picture\n"},
+      {"words.png", "words.png: this is a text, not a picture: did you mean --text?\n"},
+      {"photo.webp",
+       "photo.webp: this is a WebP picture, which is not read here: save it as JPEG "
+       "or PNG\n"},
+      {"photo.heic",
+       "photo.heic: this is a HEIC picture, which is not read here: save it as JPEG "
+       "or PNG\n"},
+      {"photo.gif",
+       "photo.gif: this is a GIF picture, which is not read here: save it as JPEG or "
+       "PNG\n"},
+      {"letter.docx",
+       "letter.docx: this is a Word document (.docx), not a picture: save the photo "
+       "itself as JPEG or PNG\n"},
       {"empty.bmp", "empty.bmp: the BMP is cut short\n"},
       {"nothing.png", "nothing.png: No such file or directory\n"},
   };
@@ -311,6 +329,18 @@ TEST_F(OwnGreeting, PictureStyleAndFocus) {
   EXPECT_GT(before, 0.15);
   EXPECT_LT(after, 0.05);
   EXPECT_NE(ReadBytes(dir_ / "left/picture.bmp"), ReadBytes(dir_ / "readable/picture.bmp"));
+}
+
+// A progressive JPEG keeps its coefficients whole while its scans come in, 2 bytes a sample:
+// at 4:4:4, 6 bytes a pixel. One of 48 megapixels is read within that and a working margin.
+TEST_F(OwnGreeting, ALargeProgressiveJpegIsRead) {
+  ASSERT_TRUE(Convert(
+      "-size 8000x6000 gradient:white-navy -sampling-factor 1x1 -interlace JPEG large.jpg"));
+  const Result builtin = Vesna("--dump-data builtin");
+  const Result large = Vesna("--picture large.jpg --dump-data large");
+  ASSERT_EQ(large.status, 0) << large.err;
+  std::printf("peak memory: %ld KiB for a progressive 8000 x 6000 JPEG at 4:4:4\n", large.peak_kib);
+  EXPECT_LT(large.peak_kib, builtin.peak_kib + (8000L * 6000 * 6 >> 10) + 64 * 1024);
 }
 
 // --- tune ---
