@@ -57,6 +57,10 @@ std::uint64_t CountRetraces(const pc::SessionOptions& options, const driver::Int
 std::vector<pc::NamedFile> Outputs(const driver::Options& o) {
   std::vector<pc::NamedFile> files = o.session.Outputs();
   if (!o.greeting.save_card.empty()) files.push_back({"--save-card", o.greeting.save_card});
+  if (!o.dump_dir.empty()) {
+    const std::vector<pc::NamedFile> dumped = driver::DumpOutputs(o.dump_dir);
+    files.insert(files.end(), dumped.begin(), dumped.end());
+  }
   return files;
 }
 
@@ -76,6 +80,8 @@ constexpr std::uint64_t kLongestPassTicks = 600 * pc::kPitClock / pc::kPitDiviso
 
 int main(int argc, char** argv) {
   pc::CatchStopSignals();
+  // Up to the run, a stop signal ends vesna at once (the outputs are not open yet).
+  pc::StopAtOnce("vesna: stopped by a signal; nothing half written is left");
   std::string error;
   const auto options = driver::ParseCommandLine(argc, argv, error);
   if (!options) return Fail(error, 2);
@@ -113,10 +119,12 @@ int main(int argc, char** argv) {
     session.escape_at = driver::HeadlessEscapeRetrace(in_use.greeting);
     if (!session.video_path.empty()) session.video_frames = CountRetraces(session, in_use);
     pc::Session host;
+    pc::StopAtOnce(nullptr);
     if (!host.Open(session, error)) return Fail(error, 1);
     return Run(host, in_use);
   }
   std::string warning;
+  pc::StopAtOnce(nullptr);
   auto host =
       pc::OpenWindowHost(session,
                          {"vesna", options->scale, options->fullscreen, options->mute,

@@ -1,7 +1,9 @@
 #include "os/distinct_files.h"
 
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <algorithm>
 #include <filesystem>
 
 namespace pc {
@@ -33,7 +35,9 @@ Identity Identify(const std::string& path) {
   std::error_code ec;
   const std::filesystem::path absolute = std::filesystem::absolute(path, ec);
   const std::filesystem::path full = std::filesystem::weakly_canonical(absolute, ec);
-  id.path = (ec ? absolute.lexically_normal() : full).string();
+  std::filesystem::path named = ec ? absolute.lexically_normal() : full;
+  if (!named.has_filename()) named = named.parent_path();  // "dir/" is "dir"
+  id.path = named.string();
   return id;
 }
 
@@ -41,26 +45,48 @@ std::string Named(const NamedFile& f) {
   return f.option + " " + f.path;
 }
 
+// The file of `folder` that `file` would be, if the folder writes one of its name.
+bool InFolder(const NamedFile& folder, const NamedFile& file) {
+  if (folder.writes == nullptr || file.writes != nullptr) return false;
+  const std::filesystem::path path(file.path);
+  const std::string parent = path.has_parent_path() ? path.parent_path().string() : ".";
+  return folder.writes(path.filename().string()) && Identify(parent).SameAs(Identify(folder.path));
+}
+
+// Why writing `out` would destroy `other` (an input when `input`), or "".
+std::string Clash(const NamedFile& out, const NamedFile& other, bool input) {
+  const bool same = out.writes == nullptr && other.writes == nullptr &&
+                    Identify(out.path).SameAs(Identify(other.path));
+  if (!same && !InFolder(out, other) && !InFolder(other, out)) return "";
+  if (input) return Named(out) + " would overwrite the input " + other.path;
+  return Named(other) + " and " + Named(out) + (same ? " are the same file" : " write one file");
+}
+
 }  // namespace
+
+bool IsFrameName(std::string_view name) {
+  constexpr std::string_view kSuffix = ".png";
+  if (name.size() < 6 + kSuffix.size() || !name.ends_with(kSuffix)) return false;
+  name.remove_suffix(kSuffix.size());
+  // Six digits, more only without a leading zero (the retrace number, padded to six).
+  return (name.size() == 6 || name[0] != '0') &&
+         std::all_of(name.begin(), name.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+bool IsStandardOutput(const std::string& path) {
+  struct stat out {};
+  struct stat file {};
+  return fstat(STDOUT_FILENO, &out) == 0 && !S_ISCHR(out.st_mode) &&
+         stat(path.c_str(), &file) == 0 && out.st_dev == file.st_dev && out.st_ino == file.st_ino;
+}
 
 bool CheckDistinctFiles(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs,
                         std::string& error) {
-  std::vector<Identity> seen;
-  for (const NamedFile& out : outputs) {
-    const Identity id = Identify(out.path);
-    for (std::size_t i = 0; i < inputs.size(); ++i) {
-      if (id.SameAs(Identify(inputs[i].path))) {
-        error = Named(out) + " would overwrite the input " + inputs[i].path;
-        return false;
-      }
-    }
-    for (std::size_t i = 0; i < seen.size(); ++i) {
-      if (id.SameAs(seen[i])) {
-        error = Named(outputs[i]) + " and " + Named(out) + " are the same file";
-        return false;
-      }
-    }
-    seen.push_back(id);
+  for (std::size_t o = 0; o < outputs.size(); ++o) {
+    for (const NamedFile& input : inputs)
+      if (error = Clash(outputs[o], input, true); !error.empty()) return false;
+    for (std::size_t before = 0; before < o; ++before)
+      if (error = Clash(outputs[o], outputs[before], false); !error.empty()) return false;
   }
   return true;
 }

@@ -14,7 +14,10 @@ namespace driver {
 bool ReadInputFile(const std::string& path, std::size_t limit, const char* what,
                    std::vector<std::uint8_t>& bytes, std::string& error);
 
-// Writes `bytes` as the file at `path`; false with "PATH: what is wrong".
+// Writes `bytes` as the file at `path`; false with "PATH: what is wrong". A file that exists is
+// replaced whole or not at all: the bytes go to a temporary file beside it that is renamed over
+// it once complete (a full disk leaves the old file as it was). Devices and pipes are written
+// in place.
 bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
                      std::string& error);
 

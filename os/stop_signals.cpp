@@ -1,6 +1,11 @@
 #include "os/stop_signals.h"
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <cstring>
 #include <initializer_list>
 
 namespace pc {
@@ -8,8 +13,31 @@ namespace {
 
 volatile std::sig_atomic_t caught = 0;
 
+// What the handler needs when it ends the program, kept where it can read it without locks:
+// fixed buffers, switched on and off by a flag that is set only once they are filled.
+constexpr std::size_t kLongest = 4096;
+char at_once_message[kLongest];
+std::size_t at_once_length = 0;
+char half_made[kLongest];
+volatile std::sig_atomic_t at_once = 0;
+volatile std::sig_atomic_t half_made_set = 0;
+
+[[noreturn]] void EndNow(int signal) {
+  if (half_made_set != 0) unlink(half_made);
+  const ssize_t written = write(STDERR_FILENO, at_once_message, at_once_length);
+  static_cast<void>(written);
+  _exit(128 + signal);
+}
+
 extern "C" void OnStopSignal(int signal) {
   if (caught == 0) caught = signal;
+  if (at_once != 0) EndNow(signal);
+}
+
+void Copy(char* to, const char* from, std::size_t& length) {
+  length = std::min(std::strlen(from), kLongest - 1);
+  std::memcpy(to, from, length);
+  to[length] = '\0';
 }
 
 }  // namespace
@@ -24,6 +52,23 @@ void CatchStopSignals() {
 
 int CaughtStopSignal() {
   return caught;
+}
+
+void StopAtOnce(const char* message) {
+  at_once = 0;
+  if (message == nullptr) return;
+  Copy(at_once_message, message, at_once_length);
+  if (at_once_length < kLongest - 1) at_once_message[at_once_length++] = '\n';
+  at_once = 1;
+  if (caught != 0) EndNow(caught);
+}
+
+void SetHalfMadeFile(const char* path) {
+  half_made_set = 0;
+  if (path == nullptr) return;
+  std::size_t length = 0;
+  Copy(half_made, path, length);
+  half_made_set = 1;
 }
 
 }  // namespace pc

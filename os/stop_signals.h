@@ -10,4 +10,15 @@ void CatchStopSignals();
 // The first stop signal caught, 0 while none has come.
 int CaughtStopSignal();
 
+// While a program reads its inputs and writes whole files, nothing is under way that a stop
+// could complete, and a wait may never end by itself (the open of a FIFO that has no writer
+// goes on through a caught signal). In that phase a stop signal ends the program there and
+// then: the file being written is removed, `message` (one line) goes to standard error and the
+// exit status is 128 + the signal. A signal caught before the phase began ends it at once.
+// nullptr ends the phase.
+void StopAtOnce(const char* message);
+// The file that a stop in that phase removes (a temporary one, being written); nullptr: none.
+// Kept until the next call.
+void SetHalfMadeFile(const char* path);
+
 }  // namespace pc

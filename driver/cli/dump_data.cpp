@@ -8,6 +8,18 @@
 #include "os/files.h"
 
 namespace driver {
+namespace {
+
+constexpr const char* kNames[] = {"picture.bmp",  "logo.raw",    "font.raw",
+                                  "greeting.raw", "credits.raw", "tune.rad"};
+
+}  // namespace
+
+std::vector<pc::NamedFile> DumpOutputs(const std::string& dir) {
+  std::vector<pc::NamedFile> files;
+  for (const char* name : kNames) files.push_back({"--dump-data", dir + "/" + name});
+  return files;
+}
 
 bool DumpData(const std::string& dir, const IntroData& in_use, std::string& error) {
   std::error_code ec;
@@ -16,17 +28,12 @@ bool DumpData(const std::string& dir, const IntroData& in_use, std::string& erro
     error = dir + ": " + ec.message();
     return false;
   }
-  const struct {
-    const char* name;
-    std::span<const std::uint8_t> bytes;
-  } items[] = {
-      {"picture.bmp", in_use.picture},  {"logo.raw", data::Logo()},
-      {"font.raw", data::Font()},       {"greeting.raw", in_use.greeting},
-      {"credits.raw", data::Credits()}, {"tune.rad", in_use.tune},
-  };
-  for (const auto& item : items) {
-    if (item.bytes.empty()) continue;
-    if (!WriteOutputFile(dir + "/" + item.name, item.bytes, error)) return false;
+  const std::span<const std::uint8_t> items[] = {in_use.picture,  data::Logo(),    data::Font(),
+                                                 in_use.greeting, data::Credits(), in_use.tune};
+  static_assert(std::size(items) == std::size(kNames));
+  for (std::size_t i = 0; i < std::size(items); ++i) {
+    if (items[i].empty()) continue;
+    if (!WriteOutputFile(dir + "/" + kNames[i], items[i], error)) return false;
   }
   return true;
 }

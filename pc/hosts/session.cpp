@@ -50,9 +50,9 @@ std::string FramesAsTime(std::uint64_t frames) {
 
 std::vector<NamedFile> SessionOptions::Outputs() const {
   std::vector<NamedFile> files;
-  const NamedFile named[] = {{"--trace", trace_path}, {"--opl-log", opl_log_path},
-                             {"--wav", wav_path},     {"--vgm", vgm_path},
-                             {"--png-dir", png_dir},  {"--video", video_path}};
+  const NamedFile named[] = {
+      {"--trace", trace_path}, {"--opl-log", opl_log_path},         {"--wav", wav_path},
+      {"--vgm", vgm_path},     {"--png-dir", png_dir, IsFrameName}, {"--video", video_path}};
   for (const NamedFile& f : named)
     if (!f.path.empty()) files.push_back(f);
   for (const Screenshot& shot : screenshots) files.push_back({"--screenshot", shot.path});
@@ -71,6 +71,9 @@ bool Session::Open(const SessionOptions& options, std::string& error) {
       options_.keys.begin(), options_.keys.end(),
       [](const ScriptedKey& a, const ScriptedKey& b) { return a.retrace < b.retrace; });
   PlanEscapes();
+  // Standard output that is one of the files would get the console's text in the middle.
+  for (const NamedFile& f : options_.Outputs())
+    console_is_output_ = console_is_output_ || IsStandardOutput(f.path);
   if (OpenOutputs(error)) return true;
   // No run follows, so nothing it would have written is left behind half made.
   if (const std::string removed = RemoveOutputs(); !removed.empty())
@@ -242,6 +245,7 @@ void Session::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg
 }
 
 void Session::ConsoleWrite(std::string_view utf8) {
+  if (console_is_output_) return;
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 

@@ -109,6 +109,8 @@ class Session : public Host {
   std::unique_ptr<SoundRecorder> sound_;
   std::unique_ptr<VideoRecorder> video_;
   bool show_progress_ = false;
+  bool console_is_output_ =
+      false;  // standard output is one of the files: the console is kept off it
   std::vector<std::string> errors_;
   std::vector<std::string> created_;  // the files Open made, in order
   bool stopped_ = false;

@@ -465,4 +465,70 @@ TEST_F(Cli, VgmFilesLoopWhereTheSongDoes) {
   EXPECT_EQ(ReadVgmLoop(dir_ / "short.vgm").samples, 0u) << "over before the tune repeats";
 }
 
+// No output may destroy an input: --dump-data's files and the frames of --png-dir are known by
+// name before anything is written.
+TEST_F(Cli, OutputsNamedByTheirFolderNeverOverwriteAnInput) {
+  fs::create_directories(dir_ / "d");
+  for (const char* name : {"d/picture.bmp", "d/greeting.raw", "d/tune.rad", "d/000002.png"})
+    Write(name, {'k', 'e', 'e', 'p'});
+  const Case cases[] = {
+      {"--dump-data d --picture d/picture.bmp", 2,
+       "--dump-data d/picture.bmp would overwrite the input d/picture.bmp"},
+      {"--dump-data ./d --text d/greeting.raw", 2, "would overwrite the input d/greeting.raw"},
+      {"--dump-data d --tune ./d/tune.rad", 2, "would overwrite the input ./d/tune.rad"},
+      {"--headless --png-dir d --picture d/000002.png", 2,
+       "--png-dir d would overwrite the input d/000002.png"},
+      {"--headless --png-dir pd --wav pd/000001.png", 2,
+       "--wav pd/000001.png and --png-dir pd write one file"},
+      {"--headless --screenshot 9:pd/000009.png --png-dir ./pd/", 2, "write one file"},
+  };
+  for (const Case& c : cases) Expect(Run(VESNA_PROGRAM, c.args), c);
+  for (const char* name : {"d/picture.bmp", "d/greeting.raw", "d/tune.rad", "d/000002.png"})
+    EXPECT_EQ(ReadAll(dir_ / name), "keep") << name;
+  EXPECT_FALSE(fs::exists(dir_ / "pd"));
+}
+
+// A file that replaces another is written beside it and renamed once complete: a disk that
+// fills on the way (here a limit on file sizes) leaves the old file whole, and no half-made one.
+TEST_F(Cli, ReplacedFilesSurviveADiskThatFills) {
+  Write("t.txt", {'H', 'i', '\n'});
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--text t.txt --save-card old.vesna").status, 0);
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--text t.txt --dump-data d").status, 0);
+  const std::string card = ReadAll(dir_ / "old.vesna");
+  const std::string picture = ReadAll(dir_ / "d/picture.bmp");
+  const char* full = "trap '' XFSZ; ulimit -f 40;";  // 20 or 40 KB, under a card's 67
+  const Case cases[] = {
+      {"--save-card old.vesna", 1, "old.vesna: File too large"},
+      {"--dump-data d", 1, "d/picture.bmp: File too large"},
+  };
+  for (const Case& c : cases) Expect(Run(VESNA_PROGRAM, c.args, full), c);
+  EXPECT_EQ(ReadAll(dir_ / "old.vesna"), card);
+  EXPECT_EQ(ReadAll(dir_ / "d/picture.bmp"), picture);
+  for (const auto& entry : fs::recursive_directory_iterator(dir_))
+    EXPECT_EQ(entry.path().filename().string().rfind(".vesna-", 0), std::string::npos)
+        << entry.path();
+}
+
+// An output that is the program's own standard output gets no credits or description mixed in.
+TEST_F(Cli, StandardOutputAsARecordingHoldsOnlyTheRecording) {
+  const struct {
+    const char* program;
+    std::string args;
+  } cases[] = {
+      {VESNA_PROGRAM, "--headless --keys esc@1 --wav /dev/stdout"},
+      {RADPLAY_PROGRAM,
+       "--headless " + (kFixtures / "described.rad").string() + " --wav /dev/stdout"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Run(c.program, c.args, "", "a.wav");
+    ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
+    const std::string wav = ReadAll(dir_ / "a.wav");
+    EXPECT_FALSE(wav_test::ReadWav((dir_ / "a.wav").string()).empty()) << c.args;
+    EXPECT_EQ(wav.find("Who made this intro"), std::string::npos) << c.args;
+    EXPECT_EQ(wav.find("Spring tune"), std::string::npos) << c.args;
+  }
+  const Result to_terminal_or_file = Run(VESNA_PROGRAM, "--headless --keys esc@1 --wav a.wav");
+  EXPECT_NE(to_terminal_or_file.out.find("Who made this intro:"), std::string::npos);
+}
+
 }  // namespace

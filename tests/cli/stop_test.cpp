@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
+#include <sys/stat.h>
 #include <termios.h>
 
 #include <csignal>
@@ -64,6 +65,19 @@ class Child {
     return Poll();
   }
   void Signal(int signal) const { kill(pid_, signal); }
+  // Waits, within the bound, until the child catches `signal` (its handler is in place).
+  bool AwaitHandler(int signal) const {
+    const auto until = std::chrono::steady_clock::now() + kBound;
+    while (std::chrono::steady_clock::now() < until) {
+      std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+      for (std::string line; std::getline(status, line);)
+        if (line.rfind("SigCgt:", 0) == 0 &&
+            (std::stoull(line.substr(7), nullptr, 16) >> (signal - 1) & 1))
+          return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+  }
   void Type(const std::string& keys) const {
     EXPECT_EQ(write(terminal_, keys.data(), keys.size()), static_cast<ssize_t>(keys.size()));
   }
@@ -257,6 +271,21 @@ TEST_F(Stop, RadplayKeysInAPlaylist) {
   child.Type("\033");
   EXPECT_EQ(child.Wait(), 0);
   EXPECT_EQ(child.shown().find("(3 of 3)"), std::string::npos) << child.shown();
+}
+
+// A signal while the inputs are read stops vesna at once, before anything is written: here the
+// text is a FIFO that no one writes, whose open would go on through a caught signal.
+TEST_F(Stop, SignalsWhileInputsLoadStopAtOnce) {
+  ASSERT_EQ(mkfifo(Path("text.fifo").c_str(), 0600), 0);
+  for (const int signal : {SIGINT, SIGTERM}) {
+    Child child(dir_, {VESNA_PROGRAM, "--text", "text.fifo", "--save-card", "c.vesna"});
+    ASSERT_TRUE(child.AwaitHandler(signal));
+    child.Signal(signal);
+    EXPECT_EQ(child.Wait(), 128 + signal);
+    EXPECT_EQ(ReadAll(dir_ / "err.txt"),
+              "vesna: stopped by a signal; nothing half written is left\n");
+    EXPECT_FALSE(fs::exists(dir_ / "c.vesna"));
+  }
 }
 
 }  // namespace

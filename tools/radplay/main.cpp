@@ -219,7 +219,12 @@ int PlayFile(const radplay::Options& options, const std::string& path,
   if (!ReadModule(path, module, error)) return Fail(error, 1);
   const driver::SongPass pass = driver::FindSongPass(module, kLongestPassTicks);
   const std::string description = radplay::ModuleDescription(module);
-  if (!description.empty()) {
+  const std::vector<pc::NamedFile> outputs = session.Outputs();
+  // Printed only where it cannot land inside a recording.
+  const bool prints = std::none_of(outputs.begin(), outputs.end(), [](const pc::NamedFile& f) {
+    return pc::IsStandardOutput(f.path);
+  });
+  if (!description.empty() && prints) {
     terminal.EndProgress();
     std::printf("%s\n", description.c_str());
     std::fflush(stdout);

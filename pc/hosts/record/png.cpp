@@ -2,11 +2,9 @@
 
 #include <zlib.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
 #include <vector>
 
+#include "os/files.h"
 #include "pc/crc32.h"
 #include "pc/vga.h"
 
@@ -55,18 +53,7 @@ bool WriteIndexedPng(const std::string& path, const std::uint8_t* pixels, int wi
   PutChunk(file, "IDAT", packed);
   PutChunk(file, "IEND", {});
 
-  std::FILE* f = std::fopen(path.c_str(), "wbe");  // not inherited by ffmpeg
-  if (f == nullptr) {
-    error = path + ": " + std::strerror(errno);
-    return false;
-  }
-  const bool written = std::fwrite(file.data(), 1, file.size(), f) == file.size();
-  const int saved_errno = errno;
-  if (std::fclose(f) != 0 || !written) {
-    error = path + ": " + std::strerror(written ? errno : saved_errno);
-    return false;
-  }
-  return true;
+  return driver::WriteOutputFile(path, file, error);
 }
 
 }  // namespace pc
