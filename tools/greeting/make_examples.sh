@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Makes docs/greeting/: five pictures before and after `vesna --picture` (the photograph
-# scaled to 4:3 on the left, what the intro shows on the right), and the example photo the
-# README's greeting uses. Run by hand from the repository's root after a release build:
+# scaled to 4:3 on the left, what the intro shows on the right); the README's greeting over its
+# photo with the natural colours and with the default, readable ones; an upright photo
+# cropped to its centre and by default; and the example photo the README's greeting uses.
+# Run by hand from the repository's root after a release build:
 #   tools/greeting/make_examples.sh
 # Needs Debian's python3-skimage (its sample photographs) and imagemagick.
 set -euo pipefail
@@ -36,3 +38,29 @@ compare_one dusk "$photos/rocket.jpg"
 compare_one dark "$photos/hubble_deep_field.jpg"
 compare_one drawing "$scratch/drawing.png"
 convert "$photos/coffee.png" -quality 88 -strip "$out/coffee.jpg"
+
+screen() {  # OUT.png ARGS...: a frame of the greeting scene at 4:3
+  local shot=$1
+  shift
+  "$vesna" --headless "$@" --keys esc@2,esc-up@3,esc@300,esc-up@301,esc@3600 \
+    --screenshot "3500:$scratch/shot.png" >/dev/null
+  convert "$scratch/shot.png" -filter point -resize 320x240\! +repage "$shot"
+}
+# White text over the photo: natural colours (left), the readable default (right).
+for style in natural readable; do
+  screen "$scratch/$style.png" --text "$out/mum.txt" --picture "$out/coffee.jpg" --picture-style "$style"
+done
+convert "$scratch/natural.png" "$scratch/readable.png" +append +repage -strip "$out/contrast.png"
+
+# An upright phone photo (9:16, cut from the astronaut's portrait): the photo, the centre
+# crop, and the default crop that keeps its upper part.
+convert "$photos/astronaut.png" -crop 288x512+110+0 +repage "$scratch/upright.png"
+convert "$scratch/upright.png" -resize x240 "$scratch/photo.png"
+for focus in centre default; do
+  options=()
+  [ "$focus" = centre ] && options=(--picture-focus 0.5,0.5)
+  "$vesna" --picture "$scratch/upright.png" "${options[@]}" --dump-data "$scratch/$focus" >/dev/null
+  convert "$scratch/$focus/picture.bmp" -filter point -resize 320x240\! "$scratch/$focus.png"
+done
+convert "$scratch/photo.png" "$scratch/centre.png" "$scratch/default.png" +append +repage -strip \
+  "$out/crop.png"
