@@ -3,6 +3,7 @@
 #include "driver/cli/arguments.h"
 
 #include <string_view>
+#include <tuple>
 #include <vector>
 
 namespace driver {
@@ -128,7 +129,7 @@ std::optional<bool> ParseGreetingOption(std::string_view arg, Arguments& args, G
 }  // namespace
 
 const char* UsageText() {
-  return R"(Usage: vesna [options]
+  return R"(Usage: vesna [options] [FILE.vesna]
 An 8 March greeting intro on an emulated 256-colour PC with an OPL2 FM chip.
 
 Without options the intro runs in a window with sound. Escape leaves the scenes that allow it
@@ -179,7 +180,7 @@ Your own greeting (with the window, --headless and every recording, --video incl
   --tune FILE.rad     a Reality AdLib Tracker 1.0 module instead of the built-in tune
   --save-card FILE.vesna      keep the text, picture and tune in use in one file and exit
   --card FILE.vesna   play a greeting kept with --save-card; --text, --picture and --tune
-                      replace its items
+                      replace its items (a card named alone, without --card, is the same)
 
   --help, --version   print this text or the version and exit
 
@@ -247,10 +248,19 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       if (!value(o.dump_dir)) return std::nullopt;
     } else if (const auto matched = ParseGreetingOption(arg, args, o.greeting, error)) {
       if (!*matched) return std::nullopt;
+    } else if (!arg.empty() && arg[0] != '-' && o.greeting.card.empty()) {
+      o.greeting.card = arg;  // a card opened from a file manager comes without its option
+    } else if (!arg.empty() && arg[0] != '-') {
+      error = "'" + std::string(arg) + "': one card only (another file needs its option)";
+      return std::nullopt;
     } else {
       error = "unknown option '" + std::string(arg) + "' (see --help)";
       return std::nullopt;
     }
+  }
+  for (const auto& [option, path, own] :
+       {std::tuple{"--wav", &o.session.wav_path, "wav"}, {"--vgm", &o.session.vgm_path, "vgm"}}) {
+    if (error = ForeignExtension(option, *path, own); !error.empty()) return std::nullopt;
   }
   if (o.headless) o.session.escape_at = kHeadlessEscapeRetrace;
   return o;

@@ -41,6 +41,15 @@ TEST(CommandLine, VolumeInDecibels) {
   }
 }
 
+// A file manager opens a card with its name alone.
+TEST(CommandLine, ACardNamedAloneIsPlayed) {
+  std::string error;
+  const auto o = Parse({"--fullscreen", "mum.vesna"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->greeting.card, "mum.vesna");
+  EXPECT_TRUE(o->fullscreen);
+}
+
 // Every mistake is refused with a message that says what is wrong.
 TEST(CommandLine, MistakesAreRefusedWithAMessage) {
   const struct {
@@ -55,6 +64,10 @@ TEST(CommandLine, MistakesAreRefusedWithAMessage) {
       {{"--volume", "-2.55"}, "--volume"}, {{"--volume", "1."}, "--volume"},
       {{"--volume", "--1"}, "--volume"},   {{"--volume", ""}, "--volume"},
       {{"--screenshot", "5"}, "N:FILE"},   {{"--screenshot", "0:a.png"}, "N:FILE"},
+      {{"a.vesna", "b.vesna"}, "'b.vesna': one card only"},
+      {{"--card", "a.vesna", "b.vesna"}, "one card only"},
+      {{"--wav", "a.mp3"}, "--wav a.mp3: .mp3 names another format"},
+      {{"--vgm", "a.wav"}, "name it .vgm"},
   };
   for (const auto& c : cases) {
     std::string error;
