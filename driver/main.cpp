@@ -1,10 +1,13 @@
 // vesna: the intro in a window with sound, or headless on the virtual clock.
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <memory>
 
 #include "driver/cli/command_line.h"
 #include "driver/cli/dump_data.h"
 #include "driver/cli/own_greeting.h"
+#include "driver/cli/video_cover.h"
 #include "driver/cli/window_icon.h"
 #include "driver/intro.h"
 #include "music/analysis/song_pass.h"
@@ -36,22 +39,27 @@ int Run(pc::Session& host, const driver::IntroData& in_use) {
   return 128 + host.stop_signal();
 }
 
-// A run that keeps nothing, not even the credits: it counts the retraces of a run with the
-// same keys, which a headless run goes through in a fraction of a second.
+// A run that keeps nothing, not even the credits: a rehearsal of a run with the same keys,
+// which a headless run goes through in a fraction of a second.
 class CountingSession : public pc::Session {
  public:
   void ConsoleWrite(std::string_view) override {}
 };
 
-std::uint64_t CountRetraces(const pc::SessionOptions& options, const driver::IntroData& in_use) {
-  pc::SessionOptions keys_only;
-  keys_only.keys = options.keys;
-  keys_only.escape_at = options.escape_at;
+// A video's run rehearsed: its length, for the progress and the bitrate, and its sound's
+// loudness, for the level; its first frame is the picture.
+void RehearseVideo(pc::SessionOptions& options, const driver::IntroData& in_use) {
+  pc::SessionOptions rehearsal;
+  rehearsal.keys = options.keys;
+  rehearsal.escape_at = options.escape_at;
+  rehearsal.measure_loudness = true;
   CountingSession counter;
   std::string error;
-  counter.Open(keys_only, error);
+  counter.Open(rehearsal, error);
   Run(counter, in_use);
-  return counter.retraces_caught();
+  options.video_frames = counter.retraces_in_all();
+  options.video_levelling_db = pc::LevellingGainDb(counter.loudness());
+  options.video_cover = driver::VideoCover(in_use.picture);
 }
 
 std::vector<pc::NamedFile> Outputs(const driver::Options& o) {
@@ -86,10 +94,11 @@ int main(int argc, char** argv) {
   const auto options = driver::ParseCommandLine(argc, argv, error);
   if (!options) return Fail(error, 2);
   if (options->help || options->version) {
-    if (options->help)
-      std::fputs(driver::UsageText(), stdout);
-    else
-      std::printf("vesna %s\n", VESNA_VERSION);
+    // The text is longer than the output's buffer, so a write can fail inside fputs, which is
+    // the one place that still knows why.
+    if (options->help && std::fputs(driver::UsageText(), stdout) == EOF)
+      return Fail(std::string("standard output: ") + std::strerror(errno), 1);
+    if (!options->help) std::printf("vesna %s\n", VESNA_VERSION);
     return pc::FlushStandardOutput(error) ? 0 : Fail(error, 1);
   }
   if (!pc::CheckDistinctFiles(Outputs(*options), Inputs(options->greeting), error))
@@ -117,7 +126,7 @@ int main(int argc, char** argv) {
   }
   if (options->headless) {
     session.escape_at = driver::HeadlessEscapeRetrace(in_use.greeting);
-    if (!session.video_path.empty()) session.video_frames = CountRetraces(session, in_use);
+    if (!session.video_path.empty()) RehearseVideo(session, in_use);
     pc::Session host;
     pc::StopAtOnce(nullptr);
     if (!host.Open(session, error)) return Fail(error, 1);

@@ -12,6 +12,7 @@ namespace pc {
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
+volatile std::sig_atomic_t count = 0;
 
 // What the handler needs when it ends the program, kept where it can read it without locks:
 // fixed buffers, switched on and off by a flag that is set only once they are filled.
@@ -31,6 +32,7 @@ volatile std::sig_atomic_t half_made_set = 0;
 
 extern "C" void OnStopSignal(int signal) {
   if (caught == 0) caught = signal;
+  count = count + 1;
   if (at_once != 0) EndNow(signal);
 }
 
@@ -40,14 +42,18 @@ void Copy(char* to, const char* from, std::size_t& length) {
   to[length] = '\0';
 }
 
-}  // namespace
-
-void CatchStopSignals() {
+void Install(int flags) {
   struct sigaction action {};
   action.sa_handler = OnStopSignal;
   sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART | SA_RESETHAND;
+  action.sa_flags = flags;
   for (const int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
+}
+
+}  // namespace
+
+void CatchStopSignals() {
+  Install(SA_RESTART | SA_RESETHAND);
 }
 
 int CaughtStopSignal() {
@@ -69,6 +75,14 @@ void SetHalfMadeFile(const char* path) {
   std::size_t length = 0;
   Copy(half_made, path, length);
   half_made_set = 1;
+}
+
+void CountFurtherStopSignals() {
+  Install(SA_RESTART);
+}
+
+int StopSignalCount() {
+  return count;
 }
 
 }  // namespace pc

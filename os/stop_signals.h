@@ -1,6 +1,7 @@
 // SIGINT, SIGTERM and SIGHUP ask a run to stop at its next safe point, where every output is
 // completed as far as it goes and the terminal is restored; the program then exits with 128 +
-// the signal. A second signal of the same kind ends the program at once.
+// the signal. A second signal of the same kind ends the program at once, unless the program
+// has asked to count the further ones (to hurry a long completion along).
 #pragma once
 
 namespace pc {
@@ -20,5 +21,10 @@ void StopAtOnce(const char* message);
 // The file that a stop in that phase removes (a temporary one, being written); nullptr: none.
 // Kept until the next call.
 void SetHalfMadeFile(const char* path);
+
+// From now on every stop signal is only counted, none ends the program.
+void CountFurtherStopSignals();
+// How many stop signals have come in all.
+int StopSignalCount();
 
 }  // namespace pc

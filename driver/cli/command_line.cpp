@@ -157,7 +157,11 @@ pauses; F12 saves the frame on show as vesna-NNN.png (320x200) and vesna-NNN-4x3
   --png-dir DIR       save every frame as DIR/NNNNNN.png
   --video FILE        record the intro with its sound as FILE.mp4 or FILE.webm through
                       ffmpeg, headless; it ends with Escape at retrace 6200 unless --keys
-                      has one (the greeting text has scrolled off by then)
+                      has one (the greeting text has scrolled off by then). The first frame
+                      is the picture; the sound is levelled to about -16 LUFS (--volume on top)
+  --preset NAME       the video's size: message (960x720 at 35.04 fps, under 16 MB for
+                      messengers and mail), hd (1440x1080 at 70.09 fps) or exact (the
+                      default: 1600x1200 at 70.09 fps, every pixel a 5x6 block)
   --dump-data DIR     write the data in use (the built-in items, or your own from the
                       options below) into DIR and exit
 
@@ -244,6 +248,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
     } else if (arg == "--video") {
       if (!value(o.session.video_path)) return std::nullopt;
       o.headless = true;
+    } else if (arg == "--preset") {
+      if (!value(v)) return std::nullopt;
+      if ((o.session.video_preset = pc::FindVideoPreset(v)) == nullptr) {
+        error = "--preset: '" + v + "' is not " + pc::VideoPresetNames();
+        return std::nullopt;
+      }
     } else if (arg == "--dump-data") {
       if (!value(o.dump_dir)) return std::nullopt;
     } else if (const auto matched = ParseGreetingOption(arg, args, o.greeting, error)) {
@@ -261,6 +271,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
   for (const auto& [option, path, own] :
        {std::tuple{"--wav", &o.session.wav_path, "wav"}, {"--vgm", &o.session.vgm_path, "vgm"}}) {
     if (error = ForeignExtension(option, *path, own); !error.empty()) return std::nullopt;
+  }
+  if (o.session.video_preset != nullptr && o.session.video_path.empty()) {
+    error = "--preset goes with --video";
+    return std::nullopt;
   }
   if (o.headless) o.session.escape_at = kHeadlessEscapeRetrace;
   return o;

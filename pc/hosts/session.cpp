@@ -37,13 +37,17 @@ void CloseText(std::FILE*& f, const std::string& path, std::vector<std::string>&
   f = nullptr;
 }
 
-// m:ss.t of `frames` retraces.
-std::string FramesAsTime(std::uint64_t frames) {
-  const std::uint64_t tenths = frames * kDotsPerFrame * 10 / kDotClock;
+// m:ss.t of `dots`.
+std::string DotsAsTime(std::uint64_t dots) {
+  const std::uint64_t tenths = dots * 10 / kDotClock;
   char text[32];
   std::snprintf(text, sizeof text, "%" PRIu64 ":%02" PRIu64 ".%" PRIu64, tenths / 600,
                 tenths / 10 % 60, tenths % 10);
   return text;
+}
+
+std::string FramesAsTime(std::uint64_t frames) {
+  return DotsAsTime(frames * kDotsPerFrame);
 }
 
 }  // namespace
@@ -108,9 +112,13 @@ bool Session::OpenOutputs(std::string& error) {
   }
   if (!options_.video_path.empty()) {
     video_ = std::make_unique<VideoRecorder>();
-    if (!video_->Start(options_.video_path, options_.volume_tenths, error)) return false;
+    const VideoSettings settings = {options_.video_path,    options_.video_preset,
+                                    options_.volume_tenths, options_.video_levelling_db,
+                                    options_.video_frames,  options_.video_cover};
+    if (!video_->Start(settings, error)) return false;
     show_progress_ = isatty(STDERR_FILENO) != 0;
   }
+  if (options_.measure_loudness) loudness_probe_ = std::make_unique<LoudnessProbe>();
   return true;
 }
 
@@ -191,14 +199,21 @@ bool Session::CheckStop(Machine& m) {
   return true;
 }
 
+// The video ends on a whole frame, so its length is its own.
 std::vector<std::string> Session::StopReport() const {
-  const std::uint64_t tenths = stopped_at_ * 10 / kDotClock;
-  char time[48];
-  std::snprintf(time, sizeof time, "%" PRIu64 ".%" PRIu64 " s", tenths / 10, tenths % 10);
+  const auto time = [](std::uint64_t dots) {
+    const std::uint64_t tenths = dots * 10 / kDotClock;
+    char text[48];
+    std::snprintf(text, sizeof text, "%" PRIu64 ".%" PRIu64 " s", tenths / 10, tenths % 10);
+    return std::string(text);
+  };
   std::vector<std::string> lines;
-  for (const NamedFile& f : options_.Outputs())
-    lines.push_back("stopped: " + f.path + " is complete up to " + time);
-  if (lines.empty()) lines.push_back(std::string("stopped at ") + time);
+  for (const NamedFile& f : options_.Outputs()) {
+    const bool video = video_ != nullptr && f.path == options_.video_path;
+    lines.push_back("stopped: " + f.path + " is complete up to " +
+                    time(video ? video_->dots() : stopped_at_));
+  }
+  if (lines.empty()) lines.push_back("stopped at " + time(stopped_at_));
   return lines;
 }
 
@@ -220,7 +235,7 @@ void Session::RetraceCaught(Machine& m, std::uint64_t count) {
     if (shot.retrace == count) SaveFrame(m, shot.path);
   if (video_ != nullptr) {
     video_->Frame(m);
-    if (show_progress_) ShowProgress(count);
+    if (show_progress_) ShowProgress(m.now() / kDotsPerFrame);
   }
   if (!options_.png_dir.empty()) {
     char name[32];
@@ -242,6 +257,7 @@ void Session::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg
   if (opl_log_ != nullptr) std::fprintf(opl_log_, "%" PRIu64 " %02x %02x\n", tick, reg, value);
   if (sound_ != nullptr) sound_->Write(when, tick, reg, value);
   if (video_ != nullptr) video_->Write(when, reg, value);
+  if (loudness_probe_ != nullptr) loudness_probe_->Write(when, reg, value);
 }
 
 void Session::ConsoleWrite(std::string_view utf8) {
@@ -252,13 +268,16 @@ void Session::ConsoleWrite(std::string_view utf8) {
 void Session::ReportVideo() const {
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(options_.video_path, ec);
-  std::fprintf(stderr, "%s: %" PRIu64 " frames, %s, %.1f MB\n", options_.video_path.c_str(),
-               retraces_, FramesAsTime(retraces_).c_str(), ec ? 0.0 : double(bytes) / 1e6);
+  const VideoPreset& p = video_->preset();
+  std::fprintf(stderr, "%s: %s, %" PRIu64 " frames of %dx%d at %.2f fps (%s), %.1f MB\n",
+               options_.video_path.c_str(), DotsAsTime(video_->dots()).c_str(), video_->frames(),
+               p.width, p.height, 70.0863 / p.retraces_per_frame, p.name,
+               ec ? 0.0 : double(bytes) / 1e6);
 }
 
+// The video's sound is levelled under full scale, so only the sound recordings can clip.
 std::string Session::ClippingReport() const {
-  if (sound_ != nullptr && !sound_->ClippingReport().empty()) return sound_->ClippingReport();
-  return video_ != nullptr ? video_->ClippingReport() : "";
+  return sound_ != nullptr ? sound_->ClippingReport() : "";
 }
 
 void Session::CloseOutputs(Machine& m) {
@@ -268,8 +287,15 @@ void Session::CloseOutputs(Machine& m) {
     std::string error;
     if (!sound_->Close(m.BusNow(), error)) errors_.push_back(error);
   }
+  retraces_in_all_ = m.BusNow().At(kDotClock, kDotsPerFrame) + 1;
+  if (loudness_probe_ != nullptr) loudness_ = loudness_probe_->Integrated(m.BusNow());
   if (video_ != nullptr) {
     if (show_progress_) std::fputc('\n', stderr);
+    if (stop_signal_ != 0)
+      std::fprintf(stderr,
+                   "finishing the video: ffmpeg encodes the frames it has been sent and completes "
+                   "%s (a second Ctrl+C ends it sooner, with fewer frames)\n",
+                   options_.video_path.c_str());
     std::string error;
     if (!video_->Finish(m.BusNow(), error))
       errors_.push_back(error);

@@ -38,8 +38,13 @@ struct SessionOptions {
   std::uint64_t vgm_loop_to = 0;
   std::string png_dir;
   std::string video_path;
-  std::uint64_t video_frames = 0;  // how many retraces the recorded run has, for its progress
-  int volume_tenths = 0;           // the recordings' gain, in tenths of a decibel
+  const VideoPreset* video_preset = nullptr;  // none: exact
+  std::uint64_t video_frames = 0;  // how many retraces the recorded run lasts, for its progress
+  double video_levelling_db = 0;   // brings the video's sound to kVideoLoudness
+  VideoCover video_cover;
+  // Measures the sound's loudness (a run ahead of the video's, for its levelling).
+  bool measure_loudness = false;
+  int volume_tenths = 0;  // the recordings' gain, in tenths of a decibel
   // The end of a run that is not ended by hand; 0: none. Escape is pressed here if the script
   // has none, and here or after the script's last key, whichever is later, in any case.
   std::uint64_t escape_at = 0;
@@ -79,6 +84,10 @@ class Session : public Host {
   void ConsoleWrite(std::string_view utf8) override;
 
   std::uint64_t retraces_caught() const { return retraces_; }
+  // After Finish: the retraces the run has lasted, waited for or not.
+  std::uint64_t retraces_in_all() const { return retraces_in_all_; }
+  // After Finish, with measure_loudness: the run's integrated loudness in LUFS.
+  double loudness() const { return loudness_; }
 
  protected:
   // The recording has stopped: a host that keeps pace with the wall clock runs the rest of the
@@ -108,6 +117,9 @@ class Session : public Host {
   std::uint32_t pending_dac_crc_ = 0;
   std::unique_ptr<SoundRecorder> sound_;
   std::unique_ptr<VideoRecorder> video_;
+  std::unique_ptr<LoudnessProbe> loudness_probe_;
+  double loudness_ = 0;
+  std::uint64_t retraces_in_all_ = 0;
   bool show_progress_ = false;
   bool console_is_output_ =
       false;  // standard output is one of the files: the console is kept off it

@@ -1,0 +1,122 @@
+// Videos as vesna --video makes them, read back by Debian's ffmpeg: each preset's size, rate and
+// colour tags, the index at the front, tracks of one length, the picture as the first frame and
+// the sound at the loudness phones play at.
+#include <cmath>
+#include <cstdlib>
+#include <sstream>
+
+#include "tests/cli/cli_fixture.h"
+
+namespace {
+
+using namespace cli_test;
+
+// The value after `key` in ffprobe's or ffmpeg's output, at its last mention.
+double After(const std::string& text, const std::string& key) {
+  const std::size_t at = text.rfind(key);
+  return at == std::string::npos ? NAN : std::atof(text.c_str() + at + key.size());
+}
+
+// Peak signal-to-noise ratio of two images of the same bytes' count.
+double Psnr(const std::string& a, const std::string& b) {
+  if (a.size() != b.size() || a.empty()) return 0;
+  double sum = 0;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    const double d = static_cast<unsigned char>(a[i]) - static_cast<unsigned char>(b[i]);
+    sum += d * d;
+  }
+  return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * static_cast<double>(a.size()) / sum);
+}
+
+class Video : public Cli {
+ protected:
+  void SetUp() override {
+    Cli::SetUp();
+    if (std::system("command -v ffprobe >/dev/null") != 0) GTEST_SKIP() << "no ffmpeg here";
+  }
+};
+
+// The shortest run (Escape held) in each preset, with the credits as ever.
+TEST_F(Video, PresetsGiveTheirSizeRateColoursFirstFrameAndLoudness) {
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--dump-data data").status, 0);
+  ASSERT_EQ(
+      Run("ffmpeg", "-v error -i data/picture.bmp -f rawvideo -pix_fmt rgb24 picture.rgb").status,
+      0);
+  const struct {
+    const char* preset;
+    int width, height;
+    const char* rate;
+    double fps;
+  } cases[] = {
+      {"message", 960, 720, "125875/3592", 35.04},
+      {"hd", 1440, 1080, "125875/1796", 70.09},
+      {"exact", 1600, 1200, "125875/1796", 70.09},
+  };
+  for (const auto& c : cases) {
+    const Result r =
+        Run(VESNA_PROGRAM, std::string("--video clip.mp4 --keys esc@1 --preset ") + c.preset);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_NE(r.out.find("Who made this intro:"), std::string::npos);
+    std::ostringstream line;
+    line << "of " << c.width << "x" << c.height << " at " << c.fps << " fps (" << c.preset << ")";
+    EXPECT_EQ(r.err.rfind("clip.mp4: 0:19.0, ", 0), 0u) << r.err;  // the run with its gaps
+    EXPECT_NE(r.err.find(line.str()), std::string::npos) << r.err;
+
+    const Result video = Run("ffprobe",
+                             "-v error -select_streams v -show_entries stream=codec_name,"
+                             "width,height,pix_fmt,color_range,color_space,color_transfer,"
+                             "color_primaries,r_frame_rate,duration -of compact clip.mp4");
+    std::ostringstream tags;
+    tags << "codec_name=h264|width=" << c.width << "|height=" << c.height
+         << "|pix_fmt=yuv420p|color_range=tv|color_space=bt709|color_transfer=bt709|"
+            "color_primaries=bt709|r_frame_rate="
+         << c.rate;
+    EXPECT_NE(video.out.find(tags.str()), std::string::npos) << video.out;
+    const Result audio = Run("ffprobe",
+                             "-v error -select_streams a -show_entries stream=codec_name,"
+                             "duration -of compact clip.mp4");
+    EXPECT_NE(audio.out.find("codec_name=aac"), std::string::npos) << audio.out;
+    EXPECT_NEAR(After(audio.out, "duration="), After(video.out, "duration="), 1 / c.fps)
+        << c.preset;
+
+    const std::string file = ReadAll(dir_ / "clip.mp4");
+    EXPECT_LT(file.find("moov"), file.find("mdat")) << c.preset << ": the index is at the front";
+
+    ASSERT_EQ(Run("ffmpeg",
+                  "-v error -i clip.mp4 -frames:v 1 -vf scale=320:200:flags=neighbor "
+                  "-f rawvideo -pix_fmt rgb24 -y first.rgb")
+                  .status,
+              0);
+    EXPECT_GT(Psnr(ReadAll(dir_ / "first.rgb"), ReadAll(dir_ / "picture.rgb")), 25) << c.preset;
+
+    const Result loudness = Run("ffmpeg",
+                                "-hide_banner -nostats -i clip.mp4 -vn -af "
+                                "ebur128=peak=true -f null -");
+    EXPECT_NEAR(After(loudness.err, "I:"), -16, 1) << c.preset;
+    EXPECT_LT(After(loudness.err, "Peak:"), -1) << c.preset;
+  }
+}
+
+// A greeting's own picture is the first frame; --volume moves the loudness on from the level.
+TEST_F(Video, FirstFrameIsTheOwnPictureAndVolumeGoesOnTop) {
+  const std::string picture = VESNA_SOURCE_DIR "/docs/greeting/coffee.png";
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--picture " + picture + " --dump-data data").status, 0);
+  ASSERT_EQ(
+      Run("ffmpeg", "-v error -i data/picture.bmp -f rawvideo -pix_fmt rgb24 picture.rgb").status,
+      0);
+  const Result r =
+      Run(VESNA_PROGRAM,
+          "--picture " + picture + " --video clip.webm --preset message --keys esc@1 --volume -6");
+  ASSERT_EQ(r.status, 0) << r.err;
+  ASSERT_EQ(Run("ffmpeg",
+                "-v error -i clip.webm -frames:v 1 -vf scale=320:200:flags=neighbor "
+                "-f rawvideo -pix_fmt rgb24 -y first.rgb")
+                .status,
+            0);
+  EXPECT_GT(Psnr(ReadAll(dir_ / "first.rgb"), ReadAll(dir_ / "picture.rgb")), 25);
+  const Result loudness =
+      Run("ffmpeg", "-hide_banner -nostats -i clip.webm -vn -af ebur128 -f null -");
+  EXPECT_NEAR(After(loudness.err, "I:"), -22, 1);
+}
+
+}  // namespace
