@@ -9,6 +9,14 @@ namespace pc {
 namespace {
 
 constexpr std::uint32_t kFrameBufferPhysical = 0xA0000;
+// The timer's rate and the processor the intro's costs are counted for, as pc/clock.h has them
+// (which a 386 build cannot include: its conversions use 128-bit arithmetic).
+constexpr double kTicksPerSecond = 1'193'182.0 / 65'536.0;
+constexpr double kCpuClock = 25'000'000.0;
+
+// Counted by the timer entry; the mark is taken at every read of the keyboard.
+volatile std::uint32_t timer_ticks = 0;
+std::uint32_t ticks_at_key_read = 0;
 
 // The program's timer routine; DosTimerInterrupt runs it.
 Vector timer_routine;
@@ -49,6 +57,25 @@ void WriteVector(std::uint8_t number, dos::FarAddress far) {
       : "memory");
 }
 
+// The Escape that ended the intro reached the BIOS as soon as the keyboard's interrupt was
+// unmasked again; left in its buffer, DOS would read it at the prompt.
+void EmptyBiosKeyboardBuffer() {
+  asm volatile(
+      "pushal\n"
+      "1:\n\t"
+      "movb $0x01, %%ah\n\t"
+      "int $0x16\n\t"
+      "jz 2f\n\t"
+      "movb $0x00, %%ah\n\t"
+      "int $0x16\n\t"
+      "jmp 1b\n"
+      "2:\n\t"
+      "popal"
+      :
+      :
+      : "memory", "cc");
+}
+
 }  // namespace
 
 Machine::Machine() : screen_(static_cast<FrameBuffer*>(dos::FromPhysical(kFrameBufferPhysical))) {
@@ -60,6 +87,7 @@ Machine::Machine() : screen_(static_cast<FrameBuffer*>(dos::FromPhysical(kFrameB
 std::uint8_t Machine::In(std::uint16_t port) {
   std::uint8_t value;
   asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+  if (port == kKeyboardDataPort) ticks_at_key_read = timer_ticks;
 #ifdef VESNA_DOS_TRACE
   return dos::trace::AfterIn(*this, port, value);
 #else
@@ -111,7 +139,18 @@ void Machine::DosPrintString(const std::uint8_t* text) {
       : "memory");
 }
 
+// What a computation cost the 386 the intro was made for, counted from the last read of the
+// keyboard, where the frame loop left off: this processor's own time since counts towards it,
+// and the rest is waited out with the timer ticking (and the music playing) meanwhile. The read
+// fell anywhere within a tick, so one tick more is waited than the cost spans.
+void Machine::SpendCycles(std::uint64_t cycles) {
+  const double seconds = static_cast<double>(static_cast<std::uint32_t>(cycles)) / kCpuClock;
+  const std::uint32_t ticks = static_cast<std::uint32_t>(seconds * kTicksPerSecond) + 2;
+  while (timer_ticks - ticks_at_key_read < ticks) asm volatile("hlt");
+}
+
 void Machine::DosExit(std::uint8_t code) {
+  EmptyBiosKeyboardBuffer();
 #ifdef VESNA_DOS_TRACE
   code = dos::trace::Finish(code);
 #endif
@@ -123,6 +162,7 @@ void Machine::DosExit(std::uint8_t code) {
 }  // namespace pc
 
 extern "C" void DosTimerInterrupt() {
+  pc::timer_ticks = pc::timer_ticks + 1;
 #ifdef VESNA_DOS_TRACE
   dos::trace::TickStarts();
 #endif

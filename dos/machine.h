@@ -33,8 +33,8 @@ class Machine {
   void DosPrintString(const std::uint8_t* text);
   [[noreturn]] void DosExit(std::uint8_t code);
   FrameBuffer& Screen() { return *screen_; }
-  // The processor's computing time passes by itself, the timer ticking meanwhile.
-  void SpendCycles(std::uint64_t) {}
+  // Lets `cycles` of the 386 at 25 MHz pass since the program last read the keyboard.
+  void SpendCycles(std::uint64_t cycles);
 
  private:
   FrameBuffer* screen_;

@@ -41,6 +41,7 @@ struct Output {
 };
 
 Buffers* buffers;
+bool timing_only = false;  // /T: only TIMES.TXT, at a cost of a few instructions a retrace
 KeyList keys;
 std::size_t next_key = 0;
 pc::KeyboardController keyboard;
@@ -48,8 +49,6 @@ std::array<std::uint32_t, 256> crc_table{};
 std::uint32_t retraces = 0;
 bool in_retrace = true;  // so that a first poll inside a retrace does not count as its start
 bool line_pending = false;
-std::uint32_t screen_crc = 0;
-std::uint32_t dac_crc = 0;
 Output trace_file;
 Output opl_file;
 Output times_file;
@@ -98,6 +97,11 @@ void Flush(Output& out) {
   out.size = 0;
 }
 
+void Close(Output& out) {
+  Flush(out);
+  if (out.handle >= 0) CloseFile(out.handle);
+}
+
 void Put(Output& out, char c) {
   out.text[out.size++] = c;
 }
@@ -136,22 +140,25 @@ void LogOplWrites() {
   }
 }
 
-void RetraceCaught(pc::Machine& m) {
+void RetraceCaught() {
   ++retraces;
   for (; next_key < keys.size && keys.keys[next_key].retrace <= retraces; ++next_key)
     if (keys.keys[next_key].retrace == retraces) keyboard.Send(keys.keys[next_key].code);
-  screen_crc = Crc(m.Screen().data(), 64000);
-  dac_crc = DacCrc();
-  line_pending = true;
   PutDecimal(times_file, retraces);
   Put(times_file, ' ');
   PutDecimal(times_file, ticks);
   EndLine(times_file);
+  if (timing_only) return;
+  line_pending = true;
   LogOplWrites();
 }
 
-void WriteTraceLine(std::uint8_t code) {
+// The screen and the DAC as the program leaves them for the retrace: a frame it shows at the
+// retrace is copied after the retrace has begun, and before this read of the key.
+void WriteTraceLine(pc::Machine& m, std::uint8_t code) {
   line_pending = false;
+  const std::uint32_t screen_crc = Crc(m.Screen().data(), 64000);
+  const std::uint32_t dac_crc = DacCrc();
   PutDecimal(trace_file, retraces);
   Put(trace_file, ' ');
   PutDecimal(trace_file, code);
@@ -169,24 +176,48 @@ void WriteTraceLine(std::uint8_t code) {
   __builtin_unreachable();
 }
 
-// The command tail: "/K:LIST", spaces around it allowed.
-void ReadKeys() {
+bool IsKeyList(const char* word, std::size_t size) {
+  return size >= 3 && word[0] == '/' && (word[1] == 'K' || word[1] == 'k') && word[2] == ':';
+}
+
+bool IsTimingSwitch(const char* word, std::size_t size) {
+  return size == 2 && word[0] == '/' && (word[1] == 'T' || word[1] == 't');
+}
+
+// The command tail: "/K:LIST" and "/T", in either order, each at most once, spaces between.
+void ReadArguments() {
   const std::uint16_t psp = PspSegment();
   const std::uint8_t length = PeekFar(psp, kTail);
   std::array<char, 128> tail{};
   std::size_t size = 0;
-  for (std::uint16_t i = 0; i < length && i < 127; ++i) {
-    const char c = static_cast<char>(PeekFar(psp, static_cast<std::uint16_t>(kTail + 1 + i)));
-    if (c != ' ' && c != '\t' && c != '\r') tail[size++] = c;
+  for (std::uint16_t i = 0; i < length && i < 127; ++i)
+    tail[size++] = static_cast<char>(PeekFar(psp, static_cast<std::uint16_t>(kTail + 1 + i)));
+  bool keyed = false;
+  bool valid = true;
+  for (std::size_t at = 0; at < size;) {
+    const char c = tail[at];
+    if (c == ' ' || c == '\t' || c == '\r') {
+      ++at;
+      continue;
+    }
+    std::size_t end = at;
+    while (end < size && tail[end] != ' ' && tail[end] != '\t' && tail[end] != '\r') ++end;
+    const char* word = tail.data() + at;
+    const std::size_t word_size = end - at;
+    if (IsTimingSwitch(word, word_size) && !timing_only) {
+      timing_only = true;
+    } else if (IsKeyList(word, word_size) && !keyed) {
+      keyed = true;
+      valid = ParseKeyList(word + 3, word_size - 3, kHeadlessEscapeRetrace, keys);
+    } else {
+      valid = false;
+    }
+    if (!valid) break;
+    at = end;
   }
-  const bool keyed =
-      size >= 3 && tail[0] == '/' && (tail[1] == 'K' || tail[1] == 'k') && tail[2] == ':';
-  if (size == 0) {
-    ParseKeyList(tail.data(), 0, kHeadlessEscapeRetrace, keys);
-    return;
-  }
-  if (!keyed || !ParseKeyList(tail.data() + 3, size - 3, kHeadlessEscapeRetrace, keys))
-    Fail("VESNATR: usage: VESNATR [/K:LIST], LIST of CODE@N (CODE 0-255, esc or esc-up)\r\n");
+  if (valid && !keyed) ParseKeyList(tail.data(), 0, kHeadlessEscapeRetrace, keys);
+  if (!valid)
+    Fail("VESNATR: usage: VESNATR [/T] [/K:LIST], LIST of CODE@N (CODE 0-255, esc or esc-up)\r\n");
 }
 
 void Open(Output& out, const char* name, char* text) {
@@ -201,29 +232,31 @@ void Start() {
   void* place = &far_buffers;
   asm("" : "+r"(place));
   buffers = static_cast<Buffers*>(place);
+  ReadArguments();
+  Open(times_file, "TIMES.TXT", buffers->times_text.data());
+  if (timing_only) return;
   BuildCrcTable();
-  ReadKeys();
   Open(trace_file, "TRACE.TXT", buffers->trace_text.data());
   Open(opl_file, "OPL.TXT", buffers->opl_text.data());
-  Open(times_file, "TIMES.TXT", buffers->times_text.data());
 }
 
 std::uint8_t AfterIn(pc::Machine& m, std::uint16_t port, std::uint8_t value) {
   if (port == pc::kInputStatusPort) {
     const bool retrace = (value & pc::kVerticalRetraceBit) != 0;
-    if (retrace && !in_retrace) RetraceCaught(m);
+    if (retrace && !in_retrace) RetraceCaught();
     in_retrace = retrace;
     return value;
   }
   if (port == pc::kKeyboardDataPort) {
     const std::uint8_t code = keyboard.Read();
-    if (line_pending) WriteTraceLine(code);
+    if (line_pending) WriteTraceLine(m, code);
     return code;
   }
   return value;
 }
 
 void AfterOut(std::uint16_t port, std::uint8_t value) {
+  if (timing_only) return;
   if (port == pc::kOplAddressPort) opl_address = value;
   if (port != pc::kOplDataPort) return;
   const std::size_t at = opl_written;
@@ -242,12 +275,9 @@ void TickEnds() {
 
 std::uint8_t Finish(std::uint8_t code) {
   LogOplWrites();
-  Flush(trace_file);
-  Flush(opl_file);
-  Flush(times_file);
-  CloseFile(trace_file.handle);
-  CloseFile(opl_file.handle);
-  CloseFile(times_file.handle);
+  Close(trace_file);
+  Close(opl_file);
+  Close(times_file);
   if (opl_lost) PrintText("VESNATR: register writes were lost: OPL.TXT is incomplete\r\n");
   const bool failed = trace_file.failed || opl_file.failed || times_file.failed;
   if (failed) PrintText("VESNATR: a file could not be written\r\n");

@@ -1,10 +1,11 @@
 // VESNATR.EXE: the real machine records what vesna --headless --trace and --opl-log record.
-// Keys come from /K:LIST instead of the keyboard; at the start of each retrace a poll catches,
-// the CRC-32s of the frame buffer and the DAC are taken for the trace line that the next read
-// of port 60h completes; every OPL2 register write is logged with the count of the timer
-// routine's runs. TRACE.TXT and OPL.TXT are written as the run goes and closed at the exit;
-// TIMES.TXT gives, for each retrace caught, the timer routine's runs so far, "N TICKS", from
-// which the time a frame takes follows.
+// Keys come from /K:LIST instead of the keyboard; at each retrace a poll catches, the next read
+// of port 60h completes a trace line with the CRC-32s of the frame buffer and the DAC as they
+// are then; every OPL2 register write is logged with the count of the timer routine's runs.
+// TRACE.TXT and OPL.TXT are written as the run goes and closed at the exit; TIMES.TXT gives,
+// for each retrace caught, the timer routine's runs so far, "N TICKS", from which the time a
+// frame takes follows. With /T only TIMES.TXT is written: a few instructions a retrace, so the
+// run keeps the timing of VESNA.EXE.
 #pragma once
 
 #include <cstdint>

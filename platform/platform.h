@@ -46,6 +46,7 @@ struct Platform {
   pc::Vector SavedTimerVector{};
   std::uint8_t SavedPicMask = 0;
   std::span<const std::uint8_t> Picture = data::Picture();  // the BMP ShowPicture reads
+  const Plane* NextFrame = nullptr;  // what WaitRetrace copies to the screen, if anything
 
   Plane& Screen() { return machine.Screen(); }
 };
@@ -54,6 +55,11 @@ struct Platform {
 void SetGraphicsMode(Platform& p);
 void SetTextMode(Platform& p);
 std::uint8_t WaitRetrace(Platform& p);
+// Has the next WaitRetrace copy `frame` to the screen as soon as the retrace has begun, before
+// it reads the key: the whole frame is in place before the first line of it is drawn. For a
+// processor that takes longer to compute a frame than a retrace lasts; the emulated PC records
+// the screen at the retrace's first moment, so there frames go to the screen directly.
+void ShowAtNextRetrace(Platform& p, const Plane& frame);
 void ReadPalette(Platform& p, Palette& buffer);
 void WritePalette(Platform& p, const Palette& buffer);
 void WriteDac(Platform& p, std::uint8_t first_entry, std::span<const std::uint8_t> components);

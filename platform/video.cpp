@@ -1,4 +1,6 @@
 // Video mode, retrace and palette DAC access, at port level.
+#include <cstring>
+
 #include "platform/platform.h"
 
 namespace platform {
@@ -18,7 +20,15 @@ std::uint8_t WaitRetrace(Platform& p) {
   }
   while (!(m.In(pc::kInputStatusPort) & pc::kVerticalRetraceBit)) {
   }
+  if (p.NextFrame != nullptr) {
+    std::memcpy(p.Screen().data(), p.NextFrame->data(), kPixels);
+    p.NextFrame = nullptr;
+  }
   return m.In(pc::kKeyboardDataPort);
+}
+
+void ShowAtNextRetrace(Platform& p, const Plane& frame) {
+  p.NextFrame = &frame;
 }
 
 void ReadPalette(Platform& p, Palette& buffer) {

@@ -29,6 +29,7 @@ void StampLogo(const platform::Plane& logo, platform::Plane& frame, const Burnin
 // Magnifies the feedback image by 256/240 about a point just above and right of the centre.
 void ZoomFeedback(const platform::Plane& frame, platform::Plane& zoomed);
 // Four-neighbour average minus 2, in place in `zoomed` and copied into `frame`; row 0 untouched.
+// (On a 386 with `frame` the plane after `zoomed` the values go to `frame` alone after row 1.)
 void BlurAndDecay(platform::Plane& zoomed, platform::Plane& frame);
 
 void BurningLogoScene(platform::Platform& p, BurningLogo& state);

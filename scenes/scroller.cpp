@@ -59,6 +59,21 @@ void ScrollTextRow(Plane& text_layer, Scroller& state, std::span<const std::uint
   if (state.GlyphRow == 0) state.TextPointer = NextLine(text, end);
 }
 
+#if defined(__i386__) && !defined(__SSE2__)
+// A 386 merges four pixels in one instruction: the text layer holds only 0 and the text colour
+// 255, so the text's bytes ORed onto the picture's are the merge.
+static_assert(kTextColour == 0xFF);
+void CompositeText(Plane& screen, const Plane& text_layer, const Plane& picture) {
+  for (int o = 0; o < kPixels; o += 4) {
+    std::uint32_t text;
+    std::uint32_t colours;
+    std::memcpy(&text, &text_layer[o], 4);
+    std::memcpy(&colours, &picture[o], 4);
+    colours |= text;
+    std::memcpy(&screen[o], &colours, 4);
+  }
+}
+#else
 // Both bytes read and merged through a mask, without a branch, so the compiler does it a vector
 // at a time.
 void CompositeText(Plane& screen, const Plane& text_layer, const Plane& picture) {
@@ -68,6 +83,7 @@ void CompositeText(Plane& screen, const Plane& text_layer, const Plane& picture)
     screen[o] = text | (picture[o] & see_through);
   }
 }
+#endif
 
 void ScrollerScene(platform::Platform& p, Scroller& state) {
   platform::CopyPictureToPlaneC(p);

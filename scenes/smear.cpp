@@ -20,6 +20,8 @@
 // program runs), plain bytes where there is no vector unit.
 #include "scenes/smear.h"
 
+#include <array>
+#include <cstddef>
 #include <cstring>
 #include <utility>
 
@@ -352,6 +354,92 @@ bool HasWideUnit() {
 }
 #endif
 
+#if defined(__i386__) && !defined(__SSE2__)
+// Four pixels at `k` bytes past the turn's first: the three neighbours known before the step
+// (right, upper, lower) added a double word at a time, four sums that fit their bytes as every
+// value is at most 63; each step then one byte added to the left value, one look-up of average
+// less decay and one store. The upper neighbours and the stores are `out` bytes on, in the
+// plane that receives the new values.
+// clang-format off
+#define VESNA_SMEAR_SUMS(k)                                         \
+  "movl " #k "+1(%[at],%[to_end]), %[sums]\n\t"                     \
+  "addl " #k "+%c[out]-%c[row](%[at],%[to_end]), %[sums]\n\t"       \
+  "addl " #k "+%c[row](%[at],%[to_end]), %[sums]\n\t"
+#define VESNA_SMEAR_STEPS(k)                                        \
+  "addb %b[sums], %b[left]\n\t"                                     \
+  "movb (%[step],%[left]), %b[left]\n\t"                            \
+  "movb %b[left], " #k "+%c[out](%[at],%[to_end])\n\t"              \
+  "addb %h[sums], %b[left]\n\t"                                     \
+  "movb (%[step],%[left]), %b[left]\n\t"                            \
+  "movb %b[left], " #k "+1+%c[out](%[at],%[to_end])\n\t"            \
+  "shrl $16, %[sums]\n\t"                                           \
+  "addb %b[sums], %b[left]\n\t"                                     \
+  "movb (%[step],%[left]), %b[left]\n\t"                            \
+  "movb %b[left], " #k "+2+%c[out](%[at],%[to_end])\n\t"            \
+  "addb %h[sums], %b[left]\n\t"                                     \
+  "movb (%[step],%[left]), %b[left]\n\t"                            \
+  "movb %b[left], " #k "+3+%c[out](%[at],%[to_end])\n\t"
+// Where the four sums and the left value are all below 4, every new value is 0 (the decay is at
+// least 1): four instructions test for it, and dark parts of the picture take half the time.
+#define VESNA_SMEAR_DARK_TEST(k)                                    \
+  "movl %[sums], %[dark]\n\t"                                       \
+  "orl %[left], %[dark]\n\t"                                        \
+  "testl $0xFCFCFCFC, %[dark]\n\t"                                  \
+  "jnz 2" #k "f\n\t"                                                \
+  "movl $0, " #k "+%c[out](%[at],%[to_end])\n\t"                    \
+  "xorl %[left], %[left]\n\t"                                       \
+  "jmp 3" #k "f\n"                                                  \
+  "2" #k ":\n\t"
+#define VESNA_SMEAR_FOUR(k) \
+  VESNA_SMEAR_SUMS(k) VESNA_SMEAR_DARK_TEST(k) VESNA_SMEAR_STEPS(k) "3" #k ":\n\t"
+// clang-format on
+
+std::array<std::uint8_t, 256> StepTable(SmearRule rule) {
+  std::array<std::uint8_t, 256> step;
+  for (int sum = 0; sum < 256; ++sum) {
+    const int average = sum >> 2;
+    step[sum] = static_cast<std::uint8_t>(average > rule.decay ? average - rule.decay : 0);
+  }
+  return step;
+}
+
+// The pass in the instructions of a 386, where each one counts: about four a pixel, sixteen
+// pixels a turn of the loop, the new values `kOut` bytes on (0: in place). Offsets
+// [begin, end), a multiple of 16 pixels; every value in reach at most 63; the decay at least 1.
+template <std::ptrdiff_t kOut>
+void SmearOn386(std::uint8_t* image, int begin, int end, SmearRule rule) {
+  const std::array<std::uint8_t, 256> step = StepTable(rule);
+  std::uint8_t* at = image + end;  // counted from the end, so the index runs up to 0
+  auto to_end = static_cast<std::uint32_t>(begin - end);
+  std::uint32_t left = image[begin - 1 + kOut];
+  std::uint32_t sums;
+  std::uint32_t dark;
+  asm volatile(
+      "1:\n\t"
+      VESNA_SMEAR_FOUR(0) VESNA_SMEAR_FOUR(4) VESNA_SMEAR_FOUR(8) VESNA_SMEAR_FOUR(12)
+      "addl $16, %[to_end]\n\t"
+      "jnz 1b"
+      : [to_end] "+r"(to_end), [left] "+Q"(left), [sums] "=&Q"(sums), [dark] "=&r"(dark)
+      : [at] "r"(at), [step] "r"(step.data()), [row] "i"(kWidth), [out] "i"(kOut)
+      : "memory", "cc");
+}
+#undef VESNA_SMEAR_SUMS
+#undef VESNA_SMEAR_STEPS
+#undef VESNA_SMEAR_DARK_TEST
+#undef VESNA_SMEAR_FOUR
+
+// The planes of VESNA.EXE lie one after another: the logo's copy is the plane after its image.
+constexpr std::ptrdiff_t kNextPlane = 65536;
+
+// Straight into the plane after the image, so the copy needs no second pass; only the first
+// row's upper neighbours are in the image alone, so that row is smeared in place and copied.
+void SmearIntoNextPlane(std::uint8_t* image, int begin, int end, SmearRule rule) {
+  SmearOn386<0>(image, begin, begin + kWidth, rule);
+  std::memcpy(image + kNextPlane + begin, image + begin, kWidth);
+  SmearOn386<kNextPlane>(image, begin + kWidth, end, rule);
+}
+#endif
+
 }  // namespace
 
 void SmearPixelByPixel(std::uint8_t* image, int begin, int end, SmearRule rule,
@@ -377,10 +465,22 @@ bool SmearWidthAvailable(SmearWidth width) {
 }
 
 void SmearInPlace(std::uint8_t* image, int begin, int end, SmearRule rule, std::uint8_t* copy) {
+#if defined(__i386__) && !defined(__SSE2__)
+  const int whole = begin + (end - begin) / 16 * 16;
+  if (copy == image + kNextPlane && whole == end && end - begin > kWidth) {
+    SmearIntoNextPlane(image, begin, end, rule);
+    return;
+  }
+  if (whole > begin) SmearOn386<0>(image, begin, whole, rule);
+  SmearPixelByPixel(image, whole, end, rule);
+  if (copy != nullptr)
+    std::memcpy(copy + begin, image + begin, static_cast<std::size_t>(end - begin));
+#else
   const SmearWidth widest = SmearWidthAvailable(SmearWidth::kVector32)   ? SmearWidth::kVector32
                             : SmearWidthAvailable(SmearWidth::kVector16) ? SmearWidth::kVector16
                                                                          : SmearWidth::kBytes;
   SmearInPlaceWith(widest, image, begin, end, rule, copy);
+#endif
 }
 
 void SmearInPlaceWith(SmearWidth width, std::uint8_t* image, int begin, int end, SmearRule rule,

@@ -14,7 +14,9 @@ struct SmearRule {
 
 // Smears offsets [begin, end) of a plane whose rows are `kWidth` bytes; reads reach one row
 // either side. `copy`, when given, receives every new value at the same offset too. Works in
-// blocks with the widest vector unit the processor has.
+// blocks with the widest vector unit the processor has. On a 386 every value in reach must be
+// at most 63, and when `copy` is the plane right after `image` (as VESNA.EXE lays its planes
+// out) the new values after the first row go to `copy` alone, `image` keeping its old ones.
 void SmearInPlace(std::uint8_t* image, int begin, int end, SmearRule rule,
                   std::uint8_t* copy = nullptr);
 

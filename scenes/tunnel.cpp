@@ -1,6 +1,7 @@
 #include "scenes/tunnel.h"
 
 #include <array>
+#include <cstddef>
 #include <cstring>
 
 namespace scenes {
@@ -107,6 +108,123 @@ void RenderHalfTurn(const AngleTable& table, const Plane& polar, Plane& frame) {
   }
 }
 
+#if defined(__i386__) && !defined(__SSE2__)
+// The frame of a 386: drawing and blending in one pass over the upper half, each pixel pair
+// also giving its partner of the half turn, about eight instructions a pair. The blend comes
+// from a table indexed by the byte sum of texel and previous value (texels are 12-49 and
+// blended values at most 52, so the sum fits a byte); the raw frame and the previous one lie
+// one and two planes after the polar table, as the planes of VESNA.EXE do, so that one pointer
+// reaches all three.
+constexpr std::ptrdiff_t kNextPlane = 65536;
+
+struct Pass {
+  std::array<const std::uint8_t*, 256> row;  // at 0
+  std::array<std::uint8_t, 256> ripple;      // at 1024
+  std::array<std::uint16_t, 256> blend;      // at 1280: the blended value in both bytes
+  const std::uint8_t* end;                   // at 1792: the first entry after the run
+};
+static_assert(sizeof(void*) == 4 && offsetof(Pass, ripple) == 1024 &&
+              offsetof(Pass, blend) == 1280 && offsetof(Pass, end) == 1792);
+
+bool PlanesFollowEachOther(const Plane& polar, const Plane& frame, const Plane& previous) {
+  return frame.data() - polar.data() == kNextPlane &&
+         previous.data() - polar.data() == 2 * kNextPlane;
+}
+
+void BlendEntry(const AngleTable& table, const Plane& polar, Plane& frame, Plane& previous, int e) {
+  const std::uint8_t n = Texel(table, polar, e);
+  frame[2 * e] = frame[2 * e + 1] = n;
+  const auto s = static_cast<std::uint8_t>(((n + previous[2 * e]) >> 1) + kBlendLift);
+  previous[2 * e] = previous[2 * e + 1] = s;
+}
+
+// One pixel pair at `k` bytes past the turn's first entry and its partner as many bytes before
+// the partner's: the texel (al, and ah with it for the raw frame), then each blend.
+// clang-format off
+#define VESNA_TUNNEL_TEXEL(k)                          \
+  "movzbl " #k "+1(%%esi), %%ebx\n\t"                  \
+  "movzbl " #k "(%%esi), %%eax\n\t"                    \
+  "addb 1024(%%ebp,%%ebx), %%al\n\t"                   \
+  "movl (%%ebp,%%ebx,4), %%edx\n\t"                    \
+  "movb (%%edx,%%eax), %%al\n\t"
+#define VESNA_TUNNEL_RAW(k)                            \
+  "movb %%al, %%ah\n\t"                                \
+  "movw %%ax, %c[raw]+" #k "(%%esi)\n\t"               \
+  "movw %%ax, %c[raw]-" #k "(%%edi)\n\t"
+#define VESNA_TUNNEL_BLEND(k)                          \
+  "movb %%al, %%cl\n\t"                                \
+  "addb %c[old]+" #k "(%%esi), %%cl\n\t"               \
+  "movw 1280(%%ebp,%%ecx,2), %%dx\n\t"                 \
+  "movw %%dx, %c[old]+" #k "(%%esi)\n\t"               \
+  "addb %c[old]-" #k "(%%edi), %%al\n\t"               \
+  "movb %%al, %%cl\n\t"                                \
+  "movw 1280(%%ebp,%%ecx,2), %%dx\n\t"                 \
+  "movw %%dx, %c[old]-" #k "(%%edi)\n\t"
+#define VESNA_TUNNEL_LOOP(pair_0, pair_2)              \
+  "pushl %%ebp\n\t"                                    \
+  "movl %%eax, %%ebp\n\t"                              \
+  "xorl %%ecx, %%ecx\n"                                \
+  "1:\n\t"                                             \
+  pair_0 pair_2                                        \
+  "addl $4, %%esi\n\t"                                 \
+  "subl $4, %%edi\n\t"                                 \
+  "cmpl 1792(%%ebp), %%esi\n\t"                        \
+  "jb 1b\n\t"                                          \
+  "popl %%ebp"
+// clang-format on
+
+// Columns 1 to 158 of `row` and their partners, two columns a turn of the loop; the raw frame
+// too when `raw` (it is read only after the scene's last frame).
+void BlendRowAndPartner(Pass& pass, const Plane& polar, int row, bool raw) {
+  const int first = row * kPolarRowEntries + 1;
+  const std::uint8_t* e = &polar[2 * first];
+  const std::uint8_t* q = &polar[2 * (kHalfTurnSum - first)];
+  pass.end = e + 2 * (kPolarRowEntries - 2);
+  Pass* tables = &pass;
+  if (raw) {
+    asm volatile(VESNA_TUNNEL_LOOP(VESNA_TUNNEL_TEXEL(0) VESNA_TUNNEL_RAW(0) VESNA_TUNNEL_BLEND(0),
+                                   VESNA_TUNNEL_TEXEL(2) VESNA_TUNNEL_RAW(2) VESNA_TUNNEL_BLEND(2))
+                 : "+S"(e), "+D"(q), "+a"(tables)
+                 : [raw] "i"(kNextPlane), [old] "i"(2 * kNextPlane)
+                 : "ebx", "ecx", "edx", "memory", "cc");
+  } else {
+    asm volatile(VESNA_TUNNEL_LOOP(VESNA_TUNNEL_TEXEL(0) VESNA_TUNNEL_BLEND(0),
+                                   VESNA_TUNNEL_TEXEL(2) VESNA_TUNNEL_BLEND(2))
+                 : "+S"(e), "+D"(q), "+a"(tables)
+                 : [old] "i"(2 * kNextPlane)
+                 : "ebx", "ecx", "edx", "memory", "cc");
+  }
+}
+#undef VESNA_TUNNEL_TEXEL
+#undef VESNA_TUNNEL_RAW
+#undef VESNA_TUNNEL_BLEND
+#undef VESNA_TUNNEL_LOOP
+
+void RenderAndBlendOn386(const AngleTable& table, const Plane& polar, Plane& frame, Plane& previous,
+                         bool raw) {
+  Pass pass;
+  for (int angle = 0; angle < 256; ++angle) {
+    pass.row[angle] = table.row[angle];
+    pass.ripple[angle] = table.ripple[angle];
+    const auto s = static_cast<std::uint8_t>((angle >> 1) + kBlendLift);
+    pass.blend[angle] = static_cast<std::uint16_t>(s << 8 | s);
+  }
+  constexpr int kMiddleRow = kPolarRows / 2;
+  const auto single = [&](int e) { BlendEntry(table, polar, frame, previous, e); };
+  for (int e = 0; e < kPolarRowEntries; ++e) single(e);
+  for (int row = 1; row < kMiddleRow; ++row) {
+    const int first = row * kPolarRowEntries;
+    BlendRowAndPartner(pass, polar, row, raw);
+    single(first);
+    single(first + kPolarRowEntries - 1);
+    single(kHalfTurnSum - first - kPolarRowEntries + 1);
+    single(kPolarEntries - first);
+  }
+  for (int e = kMiddleRow * kPolarRowEntries; e < (kMiddleRow + 1) * kPolarRowEntries; ++e)
+    single(e);
+}
+#endif
+
 }  // namespace
 
 // All but the distance depends on the angle alone, so each frame first makes a table by angle;
@@ -136,13 +254,28 @@ void BlendTunnel(const Plane& frame, Plane& previous, Plane& screen) {
 
 void TunnelScene(platform::Platform& p, Tunnel& state) {
   BuildPolarTable(p.PlaneB);
-  platform::SpendCpuTime(p, kPolarTableCycles);
   const PolarSymmetry symmetry = FindPolarSymmetry(p.PlaneB);
   GenerateTexture(p.PlaneA, state.random);
   BuildSineTable(state.SineTable);
+  // Charged once every table is built: where computing takes time, theirs counts towards it.
+  platform::SpendCpuTime(p, kPolarTableCycles);
   for (int frame = 0; frame < kTunnelFrames; ++frame) {
     const std::uint8_t scan_code = platform::WaitRetrace(p);
     BuildWobbleTable(state);
+#if defined(__i386__) && !defined(__SSE2__)
+    // Blended into plane D only, and shown as the next retrace begins: drawn straight to the
+    // screen, the frame would be seen half new and half old.
+    if (symmetry == PolarSymmetry::kHalfTurn &&
+        PlanesFollowEachOther(p.PlaneB, p.PlaneC, p.PlaneD)) {
+      state.TunnelRotation += kRotationStep;
+      state.TunnelWave += 1;
+      const bool last = scan_code == kEscapeScanCode || frame == kTunnelFrames - 1;
+      RenderAndBlendOn386(MakeAngleTable(state, p.PlaneA), p.PlaneB, p.PlaneC, p.PlaneD, last);
+      platform::ShowAtNextRetrace(p, p.PlaneD);
+      if (scan_code == kEscapeScanCode) return;
+      continue;
+    }
+#endif
     RenderTunnel(state, p.PlaneB, p.PlaneA, p.PlaneC, symmetry);
     BlendTunnel(p.PlaneC, p.PlaneD, p.Screen());
     if (scan_code == kEscapeScanCode) return;

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # trace_check.sh BUILD: runs VESNATR.EXE from BUILD in DOSBox with Escape held from the first
-# retrace (twice in a row, as from one DOS prompt) and with Escape at retraces 300, 900 and
-# 2,500, and holds each run to BUILD's native vesna --headless with the same keys: the trace
+# retrace (twice in a row, as from one DOS prompt) and with Escape pressed at retrace 300 and
+# 700 and let go at the next (400 frames of the tunnel), then pressed in the hearts at 2,500,
+# and holds each run to BUILD's native vesna --headless with the same keys: the trace
 # and the credits identical; the register log identical for the main flow's writes and for
 # every tick both runs reached (the real PC's ticks fall against its retraces as its speed
 # lets them, so one run may reach more ticks than the other before Escape).
@@ -12,7 +13,7 @@ work=$(mktemp -d)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 cp "$build/VESNATR.EXE" "$work/"
 
-runs=("esc@1" "esc@1" "esc@300,esc@900,esc@2500")
+runs=("esc@1" "esc@1" "esc@300,esc-up@301,esc@700,esc-up@701,esc@2500")
 commands=()
 for i in "${!runs[@]}"; do
   commands+=("VESNATR.EXE /K:${runs[$i]} > OUT$i.TXT"
