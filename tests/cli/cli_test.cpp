@@ -463,8 +463,8 @@ TEST_F(Cli, OutputsNamedByTheirFolderNeverOverwriteAnInput) {
       {"--dump-data d --tune ./d/tune.rad", 2, "would overwrite the input ./d/tune.rad"},
       {"--headless --png-dir d --picture d/000002.png", 2,
        "--png-dir d would overwrite the input d/000002.png"},
-      {"--headless --png-dir pd --wav pd/000001.png", 2,
-       "--wav pd/000001.png and --png-dir pd write one file"},
+      {"--headless --png-dir pd --trace pd/000001.png", 2,
+       "--trace pd/000001.png and --png-dir pd write one file"},
       {"--headless --screenshot 9:pd/000009.png --png-dir ./pd/", 2, "write one file"},
   };
   for (const Case& c : cases) Expect(Run(VESNA_PROGRAM, c.args), c);
