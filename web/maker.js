@@ -114,9 +114,18 @@
       rgba: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
   }
 
+  // The focus as the converter takes it: where the frame meets the photo's edge, the edge
+  // itself (0 or 1), the same frame without a rounding's doubt.
+  function sentFocus() {
+    if (state.focus === null) return {x: -1, y: -1};
+    const crop = cropWindow(state.photo);
+    const edge = (v, half) => (half < 0.5 && v <= half ? 0 : half < 0.5 && v >= 1 - half ? 1 : v);
+    return {x: edge(state.focus.x, crop.width / 2), y: edge(state.focus.y, crop.height / 2)};
+  }
+
   function convertPhoto() {
     const {width, height, rgba} = state.photo;
-    const focus = state.focus ?? {x: -1, y: -1};
+    const focus = sentFocus();
     const bmp = withBytes(rgba, (p) => Module._vesna_make_picture(width, height, p, $('pad').checked ? 1 : 0,
         $('plain').checked ? 1 : 0, $('natural').checked ? 1 : 0, focus.x, focus.y));
     state.picture = Module.HEAPU8.slice(bmp, bmp + kPictureBytes);

@@ -187,10 +187,33 @@ async function sentAsNative(browser, origin, tools, {text, card, single}) {
   console.log('ok: the link, the card and the single file from file:// play as natively; a bad link is refused');
 }
 
+// Dragging a wide photo in the preview moves it in the frame: dragged right as far as it goes,
+// the frame keeps the photo's left edge, as --picture-focus 0,0.5 does.
+async function dragPhoto(browser, origin, tools) {
+  const page = await openMaker(browser, `${origin}/maker.html`, tools);
+  const photo = join(tools.root, 'docs', 'greeting', 'coffee.jpg');
+  await (await page.$('#picture')).uploadFile(photo);
+  await page.waitForSelector('#picture-verdict.ok');
+  const centred = chunk(await cardOnShow(page), 'PICT');
+  const box = await (await page.$('#preview-screen')).boundingBox();
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width - 1, box.y + box.height / 2, {steps: 4});
+  await page.mouse.up();
+  const dragged = chunk(await cardOnShow(page), 'PICT');
+  assert.ok(!dragged.equals(centred), 'the drag moved the photo');
+  const dump = join(tools.scratch, 'left');
+  execFileSync(tools.vesna, ['--picture', photo, '--picture-focus', '0,0.5', '--dump-data', dump]);
+  assert.ok(dragged.equals(readFileSync(join(dump, 'picture.bmp'))), 'to its left edge, as --picture-focus 0,0.5');
+  await page.close();
+  console.log('ok: dragging the photo in the preview moves it in the frame as --picture-focus does');
+}
+
 // tools: openPage(browser, url), native(keys, options) -> {trace}, hookTrace(browser, url),
 // scratch (a folder), root (the sources), vesna (the native program).
 export async function makerTests(browser, origin, tools) {
   const made = await cardApp(browser, origin, tools);
   await reopen(browser, origin, tools, made);
+  await dragPhoto(browser, origin, tools);
   await sentAsNative(browser, origin, tools, made);
 }
