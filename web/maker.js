@@ -77,6 +77,8 @@
     else verdict('text-verdict', 'The greeting can show these words.', true);
     $('link').href = state.textOk ? `index.html#text=${base64Url(bytes)}` : 'index.html';
     $('link').hidden = !state.textOk || bytes.length === 0;
+    // The photo's choices apply to a photo of the device; a card's picture comes made.
+    for (const id of ['pad', 'plain', 'natural']) $(id).disabled = state.photo === null;
     $('link').textContent = state.picture || state.tune ?
       'a link with your words (it plays them with the lilies and the built-in tune)' : 'a link with your words';
     changed();
