@@ -266,30 +266,45 @@ TEST_F(OwnGreeting, PngAndBmpOfTheSamePixelsGiveTheSamePicture) {
             ReadBytes(dir_ / "palette.bmp.d/picture.bmp"));
 }
 
-// A camera's orientation tag turns the picture upright: here the stored picture is the card
-// turned a quarter left, and tag 6 says to turn it right again.
+// A camera's orientation tag turns the picture upright: here the stored pictures are turned a
+// quarter left, and tag 6 says to turn them right again. The upright one is then cropped as an
+// upright photo: its upper part, where a red band lies at 20-40 % of its height, stays.
 TEST_F(OwnGreeting, JpegOrientationIsFollowed) {
+  const std::uint8_t tiff[] = {'I',  'I', 42, 0, 8, 0, 0, 0, 1, 0,  // one entry
+                               0x12, 1,   3,  0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
+  auto tag = [&](const char* stored_name, const char* name) {
+    const Bytes stored = ReadBytes(dir_ / stored_name);
+    Bytes tagged = {0xFF, 0xD8, 0xFF, 0xE1, 0, 6 + sizeof tiff + 2, 'E', 'x', 'i', 'f', 0, 0};
+    tagged.insert(tagged.end(), std::begin(tiff), std::end(tiff));
+    tagged.insert(tagged.end(), stored.begin() + 2, stored.end());
+    Write(name, tagged);
+  };
+  auto shown_in = [&](const char* dump) {
+    return [bmp = ReadBytes(dir_ / dump / "picture.bmp")](int x, int y) {
+      const std::uint8_t* entry = &bmp[54 + 4 * bmp[1078 + (199 - y) * 320 + x]];
+      return std::array<int, 3>{entry[2] >> 2, entry[1] >> 2, entry[0] >> 2};
+    };
+  };
   ASSERT_TRUE(
       Convert("-size 400x300 xc:'rgb(128,128,128)' -type TrueColor -fill red -draw 'rectangle 0,0 "
               "59,44' -fill blue "
               "-draw 'rectangle 340,255 399,299' -rotate -90 -quality 95 left.jpg"));
-  const Bytes stored = ReadBytes(dir_ / "left.jpg");
-  const std::uint8_t tiff[] = {'I',  'I', 42, 0, 8, 0, 0, 0, 1, 0,  // one entry
-                               0x12, 1,   3,  0, 1, 0, 0, 0, 6, 0, 0, 0, 0, 0, 0, 0};
-  Bytes tagged = {0xFF, 0xD8, 0xFF, 0xE1, 0, 6 + sizeof tiff + 2, 'E', 'x', 'i', 'f', 0, 0};
-  tagged.insert(tagged.end(), std::begin(tiff), std::end(tiff));
-  tagged.insert(tagged.end(), stored.begin() + 2, stored.end());
-  Write("upright.jpg", tagged);
+  tag("left.jpg", "upright.jpg");
   ASSERT_EQ(Vesna("--picture upright.jpg --dump-data up").status, 0);
-  const Bytes bmp = ReadBytes(dir_ / "up/picture.bmp");
-  auto shown = [&](int x, int y) {
-    const std::uint8_t* entry = &bmp[54 + 4 * bmp[1078 + (199 - y) * 320 + x]];
-    return std::array<int, 3>{entry[2] >> 2, entry[1] >> 2, entry[0] >> 2};
-  };
+  const auto shown = shown_in("up");
   EXPECT_GT(shown(8, 8)[0], 55);
   EXPECT_LT(shown(8, 8)[2], 8);
   EXPECT_GT(shown(311, 191)[2], 55);
   EXPECT_LT(shown(311, 191)[0], 8);
+
+  ASSERT_TRUE(Convert(
+      "-size 450x800 xc:'rgb(128,128,128)' -type TrueColor -fill red -draw 'rectangle 0,160 "
+      "449,320' -rotate -90 -quality 95 portrait_left.jpg"));
+  tag("portrait_left.jpg", "portrait.jpg");
+  ASSERT_EQ(Vesna("--picture portrait.jpg --dump-data portrait").status, 0);
+  const auto portrait = shown_in("portrait");
+  for (const int y : {45, 90, 125}) EXPECT_GT(portrait(160, y)[0], 55) << y;
+  for (const int y : {20, 150}) EXPECT_LT(portrait(160, y)[0], 40) << y;
 }
 
 // A 1x1 picture fills the screen with its colour; a 10,000 x 10,000 one is read row by row,
