@@ -305,7 +305,9 @@ bool FfmpegOutput::Close(std::string& error) {
   if (said_fd_ >= 0) close(said_fd_);
   said_fd_ = -1;
   const bool ffmpeg_ok = exited_ && WIFEXITED(status_) && WEXITSTATUS(status_) == 0;
-  if (!ffmpeg_ok) EndChild(true);  // whatever it left running goes with it
+  // Whatever it left running goes with it, at once: its group lives on while any of it runs,
+  // so the group's number is not yet another's.
+  EndChild(true);
   group_ = -1;
   if (!failed_ && ffmpeg_ok) {
     if (!said_.empty()) std::fprintf(stderr, "%s", said_.c_str());
