@@ -30,6 +30,7 @@ const std::uint8_t* CreditsText() {
 Intro::Intro(pc::Machine& m, const IntroData& in_use) : platform(m), tune(in_use.tune) {
   platform.Picture = in_use.picture;
   scroller.Text = in_use.greeting;
+  scroller.Font = in_use.font;
   const auto logo = data::Logo();
   std::copy_n(logo.begin(), std::min(logo.size(), platform.PlaneA.size()), platform.PlaneA.begin());
   platform.player = &player;

@@ -18,6 +18,7 @@ namespace driver {
 struct IntroData {
   std::span<const std::uint8_t> picture = data::Picture();
   std::span<const std::uint8_t> greeting = data::Greeting();
+  std::span<const std::uint8_t> font = data::Font();  // the font the greeting's bytes index
   std::span<const std::uint8_t> tune = data::Tune();
 };
 

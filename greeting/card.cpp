@@ -19,6 +19,8 @@ constexpr std::size_t kChunkTrailer = 4;
 using pc::Crc32;
 using Type = std::array<std::uint8_t, 4>;
 constexpr Type kText = {'T', 'E', 'X', 'T'};
+constexpr Type kFont = {'F', 'O', 'N', 'T'};
+constexpr std::size_t kFontChunkBytes = kFontBytes + 256 * 4;
 constexpr Type kPicture = {'P', 'I', 'C', 'T'};
 constexpr Type kTune = {'T', 'U', 'N', 'E'};
 constexpr Type kEnd = {'E', 'N', 'D', ' '};
@@ -52,10 +54,13 @@ std::string Name(const Type& type) {
   return "'" + name + "'";
 }
 
-// The checks each item gets from its own option.
+// The checks each item gets from its own option; the text is checked once its font is known.
 std::string CheckItem(const Type& type, std::span<const std::uint8_t> body) {
   std::string problem;
-  if (type == kText) problem = CheckGreeting(body);
+  if (type == kText && body.empty()) problem = CheckGreeting(body);
+  if (type == kFont && body.size() != kFontChunkBytes)
+    problem = "a font is " + std::to_string(kFontChunkBytes) + " bytes, not " +
+              std::to_string(body.size());
   if (type == kPicture) problem = CheckPicture(body);
   if (type == kTune) problem = CheckTune(body);
   return problem.empty() ? problem : "chunk " + Name(type) + ": " + problem;
@@ -63,9 +68,47 @@ std::string CheckItem(const Type& type, std::span<const std::uint8_t> body) {
 
 std::vector<std::uint8_t>* Slot(Card& card, const Type& type) {
   if (type == kText) return &card.text;
+  if (type == kFont) return &card.font;
   if (type == kPicture) return &card.picture;
   if (type == kTune) return &card.tune;
   return nullptr;
+}
+
+// The FONT chunk: the glyphs, then the character of each code.
+std::vector<std::uint8_t> FontChunk(const Card& card) {
+  std::vector<std::uint8_t> body(card.font.begin(), card.font.end());
+  for (std::size_t code = 0; code < 256; ++code)
+    Put32(body,
+          code < card.characters.size() ? static_cast<std::uint32_t>(card.characters[code]) : 0);
+  return body;
+}
+
+// A FONT chunk read into the card's glyphs and characters; false when a character is none.
+bool SplitFont(Card& card, std::string& problem) {
+  card.characters.clear();
+  for (std::size_t at = kFontBytes; at < card.font.size(); at += 4) {
+    const std::uint32_t c = Get32(card.font, at);
+    if (c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF)) {
+      problem = "chunk " + Name(kFont) + ": code " + std::to_string(card.characters.size()) +
+                " stands for no character";
+      return false;
+    }
+    card.characters.push_back(c);
+  }
+  card.font.resize(kFontBytes);
+  return true;
+}
+
+bool CheckText(Card& card, std::string& problem) {
+  if (!card.font.empty() && !SplitFont(card, problem)) return false;
+  if (!card.font.empty() && card.text.empty()) {
+    problem = "chunk " + Name(kFont) + " without the " + Name(kText) + " chunk it belongs to";
+    return false;
+  }
+  if (card.text.empty()) return true;
+  problem = CheckGreeting(card.text, card.font);
+  if (!problem.empty()) problem = "chunk " + Name(kText) + ": " + problem;
+  return problem.empty();
 }
 
 bool Read(std::span<const std::uint8_t> bytes, Card& card, std::string& problem) {
@@ -108,7 +151,7 @@ bool Read(std::span<const std::uint8_t> bytes, Card& card, std::string& problem)
         problem = "bytes after the END chunk";
         return false;
       }
-      return true;
+      return CheckText(card, problem);
     }
     std::vector<std::uint8_t>* slot = Slot(card, type);
     if (slot == nullptr) {
@@ -130,6 +173,7 @@ bool Read(std::span<const std::uint8_t> bytes, Card& card, std::string& problem)
 std::vector<std::uint8_t> WriteCard(const Card& card) {
   std::vector<std::uint8_t> out(kSignature.begin(), kSignature.end());
   if (!card.text.empty()) PutChunk(out, kText, card.text);
+  if (!card.font.empty()) PutChunk(out, kFont, FontChunk(card));
   if (!card.picture.empty()) PutChunk(out, kPicture, card.picture);
   if (!card.tune.empty()) PutChunk(out, kTune, card.tune);
   PutChunk(out, kEnd, {});

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
+#include <unordered_set>
 
 #include "data/builtin.h"
 #include "greeting/text_encoding.h"
@@ -10,9 +11,6 @@
 
 namespace greeting {
 namespace {
-
-constexpr std::uint8_t kFirstPrintable = 32;
-constexpr int kGlyphRows = 16;
 
 std::string Utf8(char32_t c) {
   std::string out;
@@ -51,40 +49,35 @@ bool IsControl(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F);
 }
 
+// Variation selectors ask for a character's text or emoji look (❤ and ❤️); the intro has one.
+bool IsVariationSelector(char32_t c) {
+  return c >= 0xFE00 && c <= 0xFE0F;
+}
+
 // A glyph whose bottom row is not blank would be repeated up the screen by the scroller
 // wherever the lines after it are shorter, and for ever after the last line.
-bool LeavesTrail(std::uint8_t byte) {
-  const auto font = data::Font();
+bool LeavesTrail(std::span<const std::uint8_t> font, std::uint8_t byte) {
   const std::size_t at = std::size_t{byte} * kGlyphRows + (kGlyphRows - 1);
   return at < font.size() && font[at] != 0;
 }
 
-// The byte the scroller draws for `c`, or what is wrong with it.
-std::optional<std::uint8_t> ToGreetingByte(char32_t c, const char* encoding, std::string& what) {
+// The glyph the scroller draws for `c`, or what is wrong with it.
+std::span<const std::uint8_t> GlyphFor(char32_t c, const char* encoding, std::string& what) {
   if (c == kNotACharacter) {
     what = std::string("not ") + encoding;
-    return std::nullopt;
+    return {};
   }
   if (c == '\t') {
     what = "a tab; use spaces (the scroller has no tab stops)";
-    return std::nullopt;
+    return {};
   }
   if (IsControl(c)) {
     what = CodeOf(c) + " is a control character";
-    return std::nullopt;
+    return {};
   }
-  const auto byte = pc::UnicodeToCp866(c);
-  if (!byte) {
-    what = Shown(c) + " is not in code page 866";
-    return std::nullopt;
-  }
-  if (LeavesTrail(*byte)) {
-    what = Shown(c) +
-           " cannot be used: its glyph reaches the bottom of the character cell and would smear "
-           "up the screen";
-    return std::nullopt;
-  }
-  return byte;
+  const auto glyph = GlyphOf(c);
+  if (glyph.empty()) what = Shown(c) + " " + WhyNoGlyph(c);
+  return glyph;
 }
 
 std::string WithThousands(std::size_t n) {
@@ -97,24 +90,64 @@ std::string WithThousands(std::size_t n) {
   return out;
 }
 
+// A character of the text where it stands in the file.
+struct Cell {
+  char32_t c = 0;
+  std::span<const std::uint8_t> glyph;
+  std::size_t line = 0, column = 0;
+};
+
+// One line as the scroller shows it, and the line of the file it comes from.
+struct Row {
+  std::size_t line = 0;
+  std::vector<Cell> cells;
+};
+
+bool IsSpace(const Cell& cell) {
+  return cell.c == ' ';
+}
+
+std::size_t LeadingSpaces(const std::vector<Cell>& cells) {
+  return static_cast<std::size_t>(std::find_if_not(cells.begin(), cells.end(), IsSpace) -
+                                  cells.begin());
+}
+
+void TrimSpaces(std::vector<Cell>& cells) {
+  while (!cells.empty() && IsSpace(cells.back())) cells.pop_back();
+  cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(LeadingSpaces(cells)));
+}
+
+// Where a line too long for the screen is broken: at the last space that fits with a word
+// before it, or after the 40th cell for a word longer than a line.
+std::size_t BreakAt(const std::vector<Cell>& cells) {
+  for (std::size_t at = kMaxLineCharacters; at > LeadingSpaces(cells); --at)
+    if (IsSpace(cells[at])) return at;
+  return kMaxLineCharacters;
+}
+
 class Converter {
  public:
-  explicit Converter(DecodedText text) : text_(std::move(text)), in_(text_.characters) {}
+  Converter(DecodedText text, const TextOptions& options)
+      : text_(std::move(text)), in_(text_.characters), options_(options) {}
 
   TextResult Run() {
     if (in_.empty()) Report(1, 1, "the text is empty");
     while (at_ < in_.size()) Line();
-    if (lines_ > kMaxLines) {
-      Report(kMaxLines + 1, 1,
+    if (rows_.size() > kMaxLines) {
+      Report(rows_[kMaxLines].line, 1,
              "more than " + WithThousands(kMaxLines) + " lines (the text has " +
-                 WithThousands(lines_) + ")");
+                 WithThousands(rows_.size()) + ")");
     }
+    Emit();
     if (unlisted_ > 0) {
       result_.problems.push_back(
           {0, 0, "and " + WithThousands(unlisted_) + " more problem" + (unlisted_ > 1 ? "s" : "")});
     }
-    result_.greeting.push_back(0);
-    if (!result_.ok()) result_.greeting.clear();
+    if (!result_.ok()) {
+      result_.greeting.clear();
+      result_.font.clear();
+      result_.characters.clear();
+    }
     return std::move(result_);
   }
 
@@ -127,23 +160,80 @@ class Converter {
   void Line() {
     ++lines_;
     std::size_t column = 0;
+    std::vector<Cell> cells;
     for (; at_ < in_.size() && !LineEndsAt(at_); ++at_) {
+      if (IsVariationSelector(in_[at_])) continue;
       ++column;
       std::string what;
-      const auto byte = ToGreetingByte(in_[at_], text_.encoding, what);
-      if (byte)
-        result_.greeting.push_back(*byte);
-      else
+      const auto glyph = GlyphFor(in_[at_], text_.encoding, what);
+      if (glyph.empty())
         Report(lines_, column, what);
-    }
-    if (column > kMaxLineCharacters) {
-      Report(lines_, kMaxLineCharacters + 1,
-             "the line is " + std::to_string(column) + " characters long; at most " +
-                 std::to_string(kMaxLineCharacters) + " fit across the screen");
+      else
+        cells.push_back({in_[at_], glyph, lines_, column});
     }
     if (at_ < in_.size() && in_[at_] == '\r') ++at_;
     if (at_ < in_.size()) ++at_;  // the line feed
-    result_.greeting.push_back('\n');
+    Lay(std::move(cells), column);
+  }
+
+  // The line's cells as rows, centred and wrapped as asked; `columns` counts its characters,
+  // those with problems included.
+  void Lay(std::vector<Cell> cells, std::size_t columns) {
+    const std::size_t leading = options_.center ? LeadingSpaces(cells) : 0;
+    if (options_.center) {
+      const std::size_t before = cells.size();
+      TrimSpaces(cells);
+      columns -= before - cells.size();
+    }
+    if (!options_.wrap && columns > kMaxLineCharacters) {
+      Report(lines_, leading + kMaxLineCharacters + 1,
+             "the line is " + std::to_string(columns) + " characters long; at most " +
+                 std::to_string(kMaxLineCharacters) + " fit across the screen");
+    }
+    while (options_.wrap && cells.size() > kMaxLineCharacters) {
+      const auto at = static_cast<std::ptrdiff_t>(BreakAt(cells));
+      std::vector<Cell> rest(cells.begin() + at, cells.end());
+      cells.resize(static_cast<std::size_t>(at));
+      while (!cells.empty() && IsSpace(cells.back())) cells.pop_back();
+      Add(std::move(cells));
+      cells.assign(rest.begin() + static_cast<std::ptrdiff_t>(LeadingSpaces(rest)), rest.end());
+    }
+    Add(std::move(cells));
+  }
+
+  void Add(std::vector<Cell> cells) {
+    if (options_.center && !cells.empty() && cells.size() < kMaxLineCharacters) {
+      const Cell space{' ', GlyphOf(' '), lines_, 0};
+      cells.insert(cells.begin(), (kMaxLineCharacters - cells.size()) / 2, space);
+    }
+    rows_.push_back({lines_, std::move(cells)});
+  }
+
+  // The rows as the scroller's bytes, each character given its code when first used.
+  void Emit() {
+    FontBuilder font;
+    std::optional<Cell> first_too_many;
+    std::unordered_set<char32_t> too_many;
+    for (const Row& row : rows_) {
+      for (const Cell& cell : row.cells) {
+        if (const auto code = font.Code(cell.c, cell.glyph)) {
+          result_.greeting.push_back(*code);
+          continue;
+        }
+        if (!first_too_many) first_too_many = cell;
+        too_many.insert(cell.c);
+      }
+      result_.greeting.push_back('\n');
+    }
+    result_.greeting.push_back(0);
+    if (first_too_many) {
+      Report(first_too_many->line, first_too_many->column,
+             Shown(first_too_many->c) + " is one different character too many: a greeting can " +
+                 "use at most " + std::to_string(kMaxCharacters) + " (this text uses " +
+                 std::to_string(font.Characters() + too_many.size()) + ")");
+    }
+    result_.font = font.TakeFont();
+    result_.characters = font.TakeCharacters();
   }
 
   // The first kMaxProblems are listed; the rest are only counted.
@@ -156,21 +246,23 @@ class Converter {
 
   DecodedText text_;
   std::span<const char32_t> in_;
+  TextOptions options_;
   std::size_t at_ = 0;
   std::size_t lines_ = 0;
   std::size_t unlisted_ = 0;
+  std::vector<Row> rows_;
   TextResult result_;
 };
 
 }  // namespace
 
-TextResult ConvertText(std::span<const std::uint8_t> file) {
+TextResult ConvertText(std::span<const std::uint8_t> file, const TextOptions& options) {
   if (std::string problem = NotATextProblem(file); !problem.empty()) {
     TextResult result;
     result.problems.push_back({0, 0, std::move(problem)});
     return result;
   }
-  return Converter(DecodeText(file)).Run();
+  return Converter(DecodeText(file), options).Run();
 }
 
 std::string Describe(std::string_view name, const Problem& problem) {
@@ -179,7 +271,11 @@ std::string Describe(std::string_view name, const Problem& problem) {
          std::to_string(problem.column) + ": " + problem.what;
 }
 
-std::string CheckGreeting(std::span<const std::uint8_t> greeting) {
+std::string CheckGreeting(std::span<const std::uint8_t> greeting,
+                          std::span<const std::uint8_t> font) {
+  // The built-in font's byte 127 is the code page's house symbol, never a letter of a text.
+  const bool builtin = font.empty();
+  if (builtin) font = data::Font();
   if (greeting.size() < 2 || greeting.back() != 0 || greeting[greeting.size() - 2] != '\n')
     return "the text does not end with a line feed and a 0";
   std::size_t lines = 1;
@@ -191,7 +287,7 @@ std::string CheckGreeting(std::span<const std::uint8_t> greeting) {
       column = 0;
       continue;
     }
-    if (byte < kFirstPrintable || byte == 0x7F || LeavesTrail(byte))
+    if (byte < kFirstCode || (builtin && byte == 0x7F) || LeavesTrail(font, byte))
       return "line " + std::to_string(lines) + " holds a byte the scroller cannot show";
     if (++column > kMaxLineCharacters)
       return "line " + std::to_string(lines) + " is longer than " +
@@ -201,10 +297,26 @@ std::string CheckGreeting(std::span<const std::uint8_t> greeting) {
   return {};
 }
 
+std::string WordsOf(std::span<const std::uint8_t> greeting, std::span<const char32_t> characters) {
+  std::string words;
+  for (const std::uint8_t byte : greeting) {
+    if (byte == 0) break;
+    if (byte < kFirstCode) {
+      words += static_cast<char>(byte);
+    } else if (characters.empty()) {
+      words += Utf8(pc::Cp866ToUnicode(byte));
+    } else {
+      words +=
+          Utf8(byte < characters.size() && characters[byte] != 0 ? characters[byte] : U'\uFFFD');
+    }
+  }
+  return words;
+}
+
 std::size_t GreetingLines(std::span<const std::uint8_t> greeting) {
   std::size_t lines = 0;
   for (const std::uint8_t byte : greeting) {
-    if (byte >= kFirstPrintable) continue;
+    if (byte >= kFirstCode) continue;
     ++lines;
     if (byte == 0) break;
   }

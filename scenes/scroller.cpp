@@ -89,7 +89,7 @@ void ScrollerScene(platform::Platform& p, Scroller& state) {
   platform::CopyPictureToPlaneC(p);
   platform::ClearPlane(p.PlaneA);
   for (;;) {
-    ScrollTextRow(p.PlaneA, state, state.Text, data::Font());
+    ScrollTextRow(p.PlaneA, state, state.Text, state.Font);
     platform::WaitRetrace(p);
     platform::WaitRetrace(p);
     CompositeText(p.Screen(), p.PlaneA, p.PlaneC);

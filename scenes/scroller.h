@@ -20,6 +20,7 @@ struct Scroller {
   std::size_t TextPointer = 0;  // start of the line being fed in, within the greeting text
   std::uint8_t GlyphRow = 0;    // 0-15: the glyph row fed in next
   std::span<const std::uint8_t> Text = data::Greeting();  // the greeting text in use
+  std::span<const std::uint8_t> Font = data::Font();      // the font its bytes index
 };
 
 // Moves the text layer up one row and writes glyph row GlyphRow of the line at TextPointer

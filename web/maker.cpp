@@ -24,17 +24,22 @@ std::vector<std::uint8_t> Copy(const std::uint8_t* data, int size) {
   return {data, data + size};
 }
 
+// The page's layout flags: 1 wraps long lines at a space (--wrap), 2 centres them (--center).
+greeting::TextOptions Layout(int flags) {
+  return {.wrap = (flags & 1) != 0, .center = (flags & 2) != 0};
+}
+
 }  // namespace
 
 extern "C" {
 
-// The problems of a text, one a line as LINE TAB COLUMN TAB what; "" when it is fine. The
-// layout flags (1 wrap, 2 centre) are the page's choices; lines are taken as written.
-EMSCRIPTEN_KEEPALIVE const char* vesna_check_text(const std::uint8_t* utf8, int size,
-                                                  int /*layout*/) {
+// The problems of a text laid out by the page's flags (1 wrap, 2 centre), one a line as LINE TAB
+// COLUMN TAB what (0 0 for the whole text); "" when it is fine.
+EMSCRIPTEN_KEEPALIVE const char* vesna_check_text(const std::uint8_t* utf8, int size, int layout) {
   static std::string answer;
   answer.clear();
-  for (const greeting::Problem& p : greeting::ConvertText(Bytes(utf8, size)).problems)
+  for (const greeting::Problem& p :
+       greeting::ConvertText(Bytes(utf8, size), Layout(layout)).problems)
     answer += std::to_string(p.line) + "\t" + std::to_string(p.column) + "\t" + p.what + "\n";
   return answer.c_str();
 }
@@ -81,18 +86,27 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_check_tune(const std::uint8_t* module, in
   return answer.c_str();
 }
 
-// The symbols of the greeting's font, separated by spaces: the page's palette.
+// Our own drawn hearts, flowers, stars and faces, separated by spaces: the page's palette.
 EMSCRIPTEN_KEEPALIVE const char* vesna_symbols() {
-  return "° · √ № ¤ ■";
+  static const std::string symbols(greeting::kDrawnSymbols);
+  return symbols.c_str();
 }
 
-// A card of the items given (size 0: the built-in one); its length in *size.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_write_card(
-    const std::uint8_t* text, int text_size, int /*layout*/, const std::uint8_t* picture,
-    int picture_size, const std::uint8_t* tune, int tune_size, int* size) {
+// A card of the items given (size 0: the built-in one), the text laid out by the page's flags
+// and carrying its own font; its length in *size.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_write_card(const std::uint8_t* text, int text_size,
+                                                          int layout, const std::uint8_t* picture,
+                                                          int picture_size,
+                                                          const std::uint8_t* tune, int tune_size,
+                                                          int* size) {
   static std::vector<std::uint8_t> card;
   greeting::Card items;
-  if (text_size > 0) items.text = greeting::ConvertText(Bytes(text, text_size)).greeting;
+  if (text_size > 0) {
+    greeting::TextResult converted = greeting::ConvertText(Bytes(text, text_size), Layout(layout));
+    items.text = std::move(converted.greeting);
+    items.font = std::move(converted.font);
+    items.characters = std::move(converted.characters);
+  }
   items.picture = Copy(picture, picture_size);
   items.tune = Copy(tune, tune_size);
   card = greeting::WriteCard(items);

@@ -80,6 +80,8 @@
       if (fragment.has('text')) {
         Module.FS.writeFile('/greeting.txt', fromBase64Url(fragment.get('text')));
         options.push('--text', '/greeting.txt');
+        if (fragment.has('wrap')) options.push('--wrap');
+        if (fragment.has('center')) options.push('--center');
       }
       const card = offline !== null ? offline.card : params.has('card') ? localStorage.getItem('vesna-card') : null;
       if (card !== null) {

@@ -11,7 +11,7 @@
 
 #include "data/builtin.h"
 #include "greeting/card.h"
-#include "pc/cp866.h"
+#include "greeting/text.h"
 #include "pc/crc32.h"
 #include "pc/vga.h"
 #include "platform/platform.h"
@@ -54,21 +54,7 @@ void Start(Preview& p) {
   p.text_layer.fill(0);
   p.state = {};
   p.state.Text = OwnOr(p.card.text, data::Greeting());
-}
-
-// The words of a greeting in code page 866, as UTF-8: its lines, each ended by a line feed.
-std::vector<std::uint8_t> Words(std::span<const std::uint8_t> greeting) {
-  std::vector<std::uint8_t> utf8;
-  for (const std::uint8_t byte : greeting) {
-    if (byte == 0) break;
-    if (byte == '\n') {
-      utf8.push_back(byte);
-      continue;
-    }
-    char encoded[pc::kMaxUtf8Bytes];
-    utf8.insert(utf8.end(), encoded, encoded + pc::Cp866ToUtf8(byte, encoded));
-  }
-  return utf8;
+  p.state.Font = OwnOr(p.card.font, data::Font());
 }
 
 }  // namespace
@@ -91,7 +77,7 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_preview_load(const std::uint8_t* card, in
 // The screen after the scene's next step (four retraces of the intro), 320x200 RGBA.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_preview_step() {
   Preview& p = Current();
-  scenes::ScrollTextRow(p.text_layer, p.state, p.state.Text, data::Font());
+  scenes::ScrollTextRow(p.text_layer, p.state, p.state.Text, p.state.Font);
   scenes::CompositeText(p.screen, p.text_layer, p.picture);
   for (int i = 0; i < platform::kPixels; ++i) {
     for (int c = 0; c < 3; ++c) p.rgba[i * 4 + c] = pc::Scale6To8(p.palette[p.screen[i] * 3 + c]);
@@ -108,7 +94,10 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_preview_part(int kind, int* size)
   const std::vector<std::uint8_t>* part = kind == 1   ? &card.picture
                                           : kind == 2 ? &card.tune
                                                       : &words;
-  if (kind == 0) words = Words(card.text);
+  if (kind == 0) {
+    const std::string utf8 = greeting::WordsOf(card.text, card.characters);
+    words.assign(utf8.begin(), utf8.end());
+  }
   *size = static_cast<int>(part->size());
   return part->data();
 }

@@ -105,6 +105,10 @@ std::optional<bool> ParseGreetingOption(std::string_view arg, Arguments& args, G
                       : arg == "--save-card" ? &g.save_card
                                              : nullptr;
   if (path != nullptr) return args.Value(*path, error);
+  if (arg == "--wrap" || arg == "--center") {
+    (arg == "--wrap" ? g.text_options.wrap : g.text_options.center) = true;
+    return true;
+  }
   if (arg == "--picture-fit") {
     const auto pad = ParseChoice(arg, args, "crop", "pad", error);
     if (pad) g.picture_options.fit = *pad ? greeting::Fit::kPad : greeting::Fit::kCrop;
@@ -166,11 +170,14 @@ pauses; F12 saves the frame on show as vesna-NNN.png (320x200) and vesna-NNN-4x3
                       options below) into DIR and exit
 
 Your own greeting (with the window, --headless and every recording, --video included):
-  --text FILE         your words instead of the built-in text: UTF-8, every character one
-                      of code page 866 (Latin, Cyrillic and the page's symbols), at most 40
-                      characters a line and 2,000 lines; a headless run's Escape then comes
-                      when your text has scrolled off (retrace 6200 for the built-in text,
-                      64 retraces more or less for each line more or less)
+  --text FILE         your words instead of the built-in text: UTF-8 (or UTF-16), in Latin
+                      with its accents (Vietnamese too), Greek or Cyrillic, with hearts,
+                      flowers and smiles; at most 224 different characters, 40 a line and
+                      2,000 lines; a headless run's Escape then comes when your text has
+                      scrolled off (retrace 6200 for the built-in text, 64 retraces more or
+                      less for each line more or less)
+  --wrap              break lines longer than 40 characters at a space
+  --center            put each line of the text in the middle of the screen
   --picture FILE      your photo (PNG, JPEG or BMP) instead of the lilies, scaled to fill the
                       4:3 screen and reduced to 255 colours
   --picture-fit crop|pad      crop a picture of another shape (default) or show it whole

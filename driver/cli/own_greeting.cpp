@@ -25,23 +25,26 @@ std::span<const std::uint8_t> OwnOr(const std::vector<std::uint8_t>& own,
 bool OwnGreeting::Load(const GreetingFiles& files, std::vector<std::string>& problems) {
   problems.clear();
   if (!files.card.empty()) LoadCard(files.card, problems);
-  if (!files.text.empty()) LoadText(files.text, problems);
+  if (!files.text.empty()) LoadText(files.text, files.text_options, problems);
   if (!files.picture.empty()) LoadPicture(files.picture, files.picture_options, problems);
   if (!files.tune.empty()) LoadTune(files.tune, problems);
   return problems.empty();
 }
 
-bool OwnGreeting::LoadText(const std::string& path, std::vector<std::string>& problems) {
+bool OwnGreeting::LoadText(const std::string& path, const greeting::TextOptions& options,
+                           std::vector<std::string>& problems) {
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!ReadInputFile(path, kLargestText, "a greeting text", bytes, error)) {
     problems.push_back(error);
     return false;
   }
-  greeting::TextResult text = greeting::ConvertText(bytes);
+  greeting::TextResult text = greeting::ConvertText(bytes, options);
   for (const greeting::Problem& p : text.problems) problems.push_back(greeting::Describe(path, p));
   if (!text.ok()) return false;
   text_ = std::move(text.greeting);
+  font_ = std::move(text.font);
+  characters_ = std::move(text.characters);
   return true;
 }
 
@@ -85,19 +88,26 @@ bool OwnGreeting::LoadCard(const std::string& path, std::vector<std::string>& pr
     return false;
   }
   text_ = std::move(card.text);
+  font_ = std::move(card.font);
+  characters_ = std::move(card.characters);
   picture_ = std::move(card.picture);
   tune_ = std::move(card.tune);
   return true;
 }
 
 IntroData OwnGreeting::InUse() const {
+  // A text without a font of its own is the built-in one or a card's from before fonts
+  // travelled in cards: code page 866, shown with the built-in font.
   return {OwnOr(picture_, data::Picture()), OwnOr(text_, data::Greeting()),
-          OwnOr(tune_, data::Tune())};
+          OwnOr(font_, data::Font()), OwnOr(tune_, data::Tune())};
 }
 
 greeting::Card OwnGreeting::AsCard() const {
   const IntroData in_use = InUse();
+  // A text without a font of its own is in code page 866: its card has no FONT chunk either.
   return {{in_use.greeting.begin(), in_use.greeting.end()},
+          font_,
+          characters_,
           {in_use.picture.begin(), in_use.picture.end()},
           {in_use.tune.begin(), in_use.tune.end()}};
 }

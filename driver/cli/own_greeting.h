@@ -11,6 +11,7 @@
 #include "driver/intro.h"
 #include "greeting/card.h"
 #include "greeting/picture.h"
+#include "greeting/text.h"
 
 namespace driver {
 
@@ -24,13 +25,16 @@ class OwnGreeting {
   greeting::Card AsCard() const;
 
  private:
-  bool LoadText(const std::string& path, std::vector<std::string>& problems);
+  bool LoadText(const std::string& path, const greeting::TextOptions& options,
+                std::vector<std::string>& problems);
   bool LoadPicture(const std::string& path, const greeting::PictureOptions& options,
                    std::vector<std::string>& problems);
   bool LoadTune(const std::string& path, std::vector<std::string>& problems);
   bool LoadCard(const std::string& path, std::vector<std::string>& problems);
 
   std::vector<std::uint8_t> text_;
+  std::vector<std::uint8_t> font_;
+  std::vector<char32_t> characters_;
   std::vector<std::uint8_t> picture_;
   std::vector<std::uint8_t> tune_;
 };

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
+#include <iterator>
 #include <vector>
 
 #include "data/builtin.h"
@@ -16,8 +18,11 @@ std::vector<std::uint8_t> Vec(std::span<const std::uint8_t> s) {
 
 Card FullCard() {
   Card card;
-  const std::string text = "Hello, Mum!\nС 8 Марта!\n";
-  card.text = ConvertText(std::vector<std::uint8_t>(text.begin(), text.end())).greeting;
+  const std::string text = "Hello, Mum!\nС 8 Марта! ♥ Dzień Kobiet\n";
+  TextResult converted = ConvertText(std::vector<std::uint8_t>(text.begin(), text.end()));
+  card.text = std::move(converted.greeting);
+  card.font = std::move(converted.font);
+  card.characters = std::move(converted.characters);
   card.picture = Vec(data::Picture());
   card.tune = Vec(data::Tune());
   return card;
@@ -26,17 +31,22 @@ Card FullCard() {
 TEST(CardTest, RoundTripKeepsEveryByte) {
   const Card card = FullCard();
   const auto bytes = WriteCard(card);
-  EXPECT_EQ(bytes.size(),
-            8 + 3 * 12 + card.text.size() + card.picture.size() + card.tune.size() + 12);
+  EXPECT_EQ(bytes.size(), 8 + 4 * 12 + card.text.size() + card.font.size() + 256 * 4 +
+                              card.picture.size() + card.tune.size() + 12);
   Card back;
   std::string problem;
   ASSERT_TRUE(ReadCard(bytes, back, problem)) << problem;
   EXPECT_EQ(back.text, card.text);
+  EXPECT_EQ(back.font, card.font);
+  EXPECT_EQ(back.characters, card.characters);
+  EXPECT_EQ(WordsOf(back.text, back.characters), "Hello, Mum!\nС 8 Марта! ♥ Dzień Kobiet\n");
   EXPECT_EQ(back.picture, card.picture);
   EXPECT_EQ(back.tune, card.tune);
 
   Card text_only;
   text_only.text = card.text;
+  text_only.font = card.font;
+  text_only.characters = card.characters;
   ASSERT_TRUE(ReadCard(WriteCard(text_only), back, problem)) << problem;
   EXPECT_EQ(back.text, card.text);
   EXPECT_TRUE(back.picture.empty());
@@ -57,7 +67,8 @@ TEST(CardTest, EveryTruncationIsRefused) {
 
 TEST(CardTest, DamageIsRefusedWithWhatIsWrong) {
   const auto good = WriteCard(FullCard());
-  const std::size_t text_at = 8, picture_at = text_at + 12 + FullCard().text.size();
+  const std::size_t text_at = 8,
+                    picture_at = text_at + 12 + FullCard().text.size() + 12 + kFontBytes + 1024;
   auto Damaged = [&](std::size_t at, std::uint8_t xor_with) {
     auto bytes = good;
     bytes[at] ^= xor_with;
@@ -87,7 +98,9 @@ TEST(CardTest, DamageIsRefusedWithWhatIsWrong) {
 
   Card twice = FullCard();
   auto doubled = WriteCard(twice);
-  const auto text_chunk = std::vector<std::uint8_t>(good.begin() + 8, good.begin() + picture_at);
+  const auto text_chunk = std::vector<std::uint8_t>(
+      good.begin() + 8,
+      good.begin() + static_cast<std::ptrdiff_t>(12 + FullCard().text.size()) + 8);
   doubled.insert(doubled.begin() + 8, text_chunk.begin(), text_chunk.end());
   EXPECT_EQ(Problem(doubled), "chunk 'TEXT' appears twice");
 }
@@ -113,6 +126,33 @@ TEST(CardTest, ItemsAreCheckedAsTheirOptionsCheckThem) {
   EXPECT_EQ(Problem(tune), "chunk 'TUNE': " + CheckTune(tune.tune));
   EXPECT_NE(CheckTune(tune.tune), "");
   EXPECT_EQ(CheckTune(data::Tune()), "");
+
+  const Card full = FullCard();
+  Card short_font = full;
+  short_font.font.resize(3);
+  EXPECT_EQ(Problem(short_font), "chunk 'FONT': a font is 5120 bytes, not 1027");
+  Card no_character = full;
+  no_character.characters[40] = 0xD800;
+  EXPECT_EQ(Problem(no_character), "chunk 'FONT': code 40 stands for no character");
+  Card font_only;
+  font_only.font = full.font;
+  EXPECT_EQ(Problem(font_only), "chunk 'FONT' without the 'TEXT' chunk it belongs to");
+  Card smearing = full;
+  smearing.font[std::size_t{full.text[0]} * kGlyphRows + kGlyphRows - 1] = 0xFF;
+  EXPECT_EQ(Problem(smearing), "chunk 'TEXT': line 1 holds a byte the scroller cannot show");
+}
+
+// A card made before the font travelled in cards holds a code page 866 text and no font: it
+// loads, and its text is shown with the built-in font.
+TEST(CardTest, ACardWithoutAFontStillLoads) {
+  std::ifstream in(VESNA_SOURCE_DIR "/tests/fixtures/greeting/text_only.vesna", std::ios::binary);
+  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  Card card;
+  std::string problem;
+  ASSERT_TRUE(ReadCard(bytes, card, problem)) << problem;
+  EXPECT_TRUE(card.font.empty());
+  EXPECT_EQ(CheckGreeting(card.text), "");
+  EXPECT_EQ(WordsOf(card.text, card.characters).substr(0, 12), "Hello, Mum!\n");
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "data/builtin.h"
+#include "data/glyphs.h"
 #include "greeting/text.h"
 
 namespace greeting {
@@ -21,11 +22,28 @@ std::string Messages(const TextResult& r) {
   return out;
 }
 
+// Where a converted text does not draw `shown`: line feeds where it has them and, at each
+// other byte, the glyph of the character there; empty when it draws it all.
+std::string Mismatch(const TextResult& r, std::u32string_view shown) {
+  if (r.greeting.size() != shown.size() + 1)
+    return "the text has " + std::to_string(r.greeting.size()) + " bytes";
+  for (std::size_t i = 0; i < shown.size(); ++i) {
+    const std::uint8_t byte = r.greeting[i];
+    if (shown[i] == U'\n' ? byte != '\n' : byte < kFirstCode) return "byte " + std::to_string(i);
+    if (byte < kFirstCode) continue;
+    const auto glyph = GlyphOf(shown[i]);
+    if (glyph.empty() || !std::equal(glyph.begin(), glyph.end(), &r.font[byte * kGlyphRows]))
+      return "the glyph of byte " + std::to_string(i);
+  }
+  return {};
+}
+
 struct Case {
   const char* name;
   std::string input;
-  std::string greeting;  // expected bytes but the final 0; empty when refused
+  std::u32string shown;  // what the text shows but the final 0; empty when refused
   std::string messages;  // expected problems, one line each
+  TextOptions options = {};
 };
 
 std::string Lines(int count, const std::string& line) {
@@ -35,62 +53,206 @@ std::string Lines(int count, const std::string& line) {
 }
 
 const std::string k40 = std::string(40, 'x');
+const std::u32string u40 = std::u32string(40, U'x');
 
 const Case kCases[] = {
-    {"latin", "Hello, dear\n  girls!", "Hello, dear\n  girls!\n", ""},
-    {"cyrillic", "Привет, мама", "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA0\xAC\xA0\n", ""},
-    {"yo and the code page's symbols", "ЁёЄєЇїЎў°∙·√№¤■\u00A0",
-     "\xF0\xF1\xF2\xF3\xF4\xF5\xF6\xF7\xF8\xF9\xFA\xFB\xFC\xFD\xFE\xFF\n", ""},
-    {"40 characters", k40, k40 + "\n", ""},
-    {"41 characters", k40 + "y\n", "",
+    {"latin", "Hello, dear\n  girls!", U"Hello, dear\n  girls!\n", ""},
+    {"cyrillic", "Привет, мама — С 8 Марта!", U"Привет, мама — С 8 Марта!\n", ""},
+    {"yo and the code page's symbols", "ЁёЄєЇїЎў°∙·√№¤■", U"ЁёЄєЇїЎў°∙·√№¤■\n", ""},
+    {"Polish, Italian, Vietnamese", "Dzień Kobiet, perché\nChúc mừng 8/3, Phụ nữ Việt Nam",
+     U"Dzień Kobiet, perché\nChúc mừng 8/3, Phụ nữ Việt Nam\n", ""},
+    {"Greek, Ukrainian, Kazakh", "Χρόνια πολλά!\nЗ Днем матері! Құттықтаймын",
+     U"Χρόνια πολλά!\nЗ Днем матері! Құттықтаймын\n", ""},
+    {"quotes, dashes, ellipsis, euro", "«Мама» „Dzień” “dear” – … €",
+     U"«Мама» „Dzień” “dear” – … €\n", ""},
+    {"hearts, flowers and emoji; a variation selector is no character",
+     "❤\uFE0F♥ 🌷🌸 💐 🙂\uFE0F!", U"❤♥ 🌷🌸 💐 🙂!\n", ""},
+    {"40 characters", k40, u40 + U"\n", ""},
+    {"41 characters", k40 + "y\n", U"",
      "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen\n"},
-    {"outside the code page", "caf\xC3\xA9 \xE2\x82\xAC", "",
-     "t.txt:1:4: '\xC3\xA9' (U+00E9) is not in code page 866\n"
-     "t.txt:1:6: '\xE2\x82\xAC' (U+20AC) is not in code page 866\n"},
-    {"a glyph that reaches the cell's bottom", "\xE2\x96\x88", "",
+    {"a glyph that reaches the cell's bottom", "\xE2\x96\x88", U"",
      "t.txt:1:1: '\xE2\x96\x88' (U+2588) cannot be used: its glyph reaches the bottom of the "
      "character cell and would smear up the screen\n"},
-    {"CRLF", "one\r\ntwo\r\n", "one\ntwo\n", ""},
-    {"byte-order mark", "\xEF\xBB\xBFhi\n", "hi\n", ""},
-    {"empty file", "", "", "t.txt:1:1: the text is empty\n"},
-    {"only a byte-order mark", "\xEF\xBB\xBF", "", "t.txt:1:1: the text is empty\n"},
-    {"only empty lines", "\n\n\n", "\n\n\n", ""},
-    {"2,000 lines", Lines(2000, "a"), Lines(2000, "a"), ""},
-    {"2,001 lines", Lines(2001, "a"), "",
-     "t.txt:2001:1: more than 2,000 lines (the text has 2,001)\n"},
-    {"tab", "a\tb", "", "t.txt:1:2: a tab; use spaces (the scroller has no tab stops)\n"},
-    {"control character and lone CR", "a\x07\nb\rc", "",
+    {"CRLF", "one\r\ntwo\r\n", U"one\ntwo\n", ""},
+    {"byte-order mark", "\xEF\xBB\xBFhi\n", U"hi\n", ""},
+    {"empty file", "", U"", "t.txt:1:1: the text is empty\n"},
+    {"only a byte-order mark", "\xEF\xBB\xBF", U"", "t.txt:1:1: the text is empty\n"},
+    {"only empty lines", "\n\n\n", U"\n\n\n", ""},
+    {"tab", "a\tb", U"", "t.txt:1:2: a tab; use spaces (the scroller has no tab stops)\n"},
+    {"control character and lone CR", "a\x07\nb\rc", U"",
      "t.txt:1:2: U+0007 is a control character\nt.txt:2:2: U+000D is a control character\n"},
-    {"not UTF-8", "ok\n\xFF\xC0\x80x\xED\xA0\x80", "",
+    {"not UTF-8", "ok\n\xFF\xC0\x80x\xED\xA0\x80", U"",
      "t.txt:2:1: not UTF-8\nt.txt:2:2: not UTF-8\nt.txt:2:3: not UTF-8\n"
      "t.txt:2:5: not UTF-8\nt.txt:2:6: not UTF-8\nt.txt:2:7: not UTF-8\n"},
     {"UTF-16 little-endian after its mark", std::string("\xFF\xFEH\0i\0\n\0\x1F\x04\r\0\n\0", 14),
-     "Hi\n\x8F\n", ""},
-    {"UTF-16 big-endian after its mark, a pair outside the code page",
-     std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8), "",
-     "t.txt:1:2: '\xF0\x9F\x98\x80' (U+1F600) is not in code page 866\n"},
+     U"Hi\nП\n", ""},
+    {"UTF-16 big-endian after its mark, an emoji the font lacks",
+     std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8), U"",
+     "t.txt:1:2: '\xF0\x9F\x98\x80' (U+1F600) is an emoji the intro's font does not have\n"},
     {"UTF-16 with an unpaired surrogate and an odd byte",
      std::string("\xFF\xFE"
                  "a\0\x00\xDC"
                  "b",
                  7),
-     "", "t.txt:1:2: not UTF-16\nt.txt:1:3: not UTF-16\n"},
-    {"every problem, in order", "\tok\n" + k40 + "\xC3\xA9", "",
+     U"", "t.txt:1:2: not UTF-16\nt.txt:1:3: not UTF-16\n"},
+    {"every problem, in order", "\tok\n" + k40 + "\xD7\xA9", U"",
      "t.txt:1:1: a tab; use spaces (the scroller has no tab stops)\n"
-     "t.txt:2:41: '\xC3\xA9' (U+00E9) is not in code page 866\n"
+     "t.txt:2:41: '\xD7\xA9' (U+05E9) is Hebrew, written right to left: the greeting runs left to "
+     "right only\n"
      "t.txt:2:41: the line is 41 characters long; at most 40 fit across the screen\n"},
+
+    // --wrap and --center
+    {"wrapped at the last space that fits",
+     "Happy International Women's Day, dear Mum and Gran!",
+     U"Happy International Women's Day, dear\nMum and Gran!\n",
+     "",
+     {.wrap = true}},
+    {"wrapped: indentation kept, spaces at the break dropped",
+     "  " + std::string(37, 'a') + "   bb cc",
+     U"  " + std::u32string(37, U'a') + U"\nbb cc\n",
+     "",
+     {.wrap = true}},
+    {"wrapped: a word longer than a line is cut",
+     std::string(45, 'w') + " x",
+     std::u32string(40, U'w') + U"\nwwwww x\n",
+     "",
+     {.wrap = true}},
+    {"wrapped into more lines",
+     std::string(100, 'z'),
+     std::u32string(40, U'z') + U"\n" + std::u32string(40, U'z') + U"\n" +
+         std::u32string(20, U'z') + U"\n",
+     "",
+     {.wrap = true}},
+    {"centred, spaces at both ends left out",
+     "Hi\n   Mum   \n\n" + k40,
+     std::u32string(19, U' ') + U"Hi\n" + std::u32string(18, U' ') + U"Mum\n\n" + u40 + U"\n",
+     "",
+     {.center = true}},
+    {"centred: a long line is still refused without --wrap",
+     "   " + k40 + "y  ",
+     U"",
+     "t.txt:1:44: the line is 41 characters long; at most 40 fit across the screen\n",
+     {.center = true}},
+    {"wrapped and centred",
+     "Happy International Women's Day, dear Mum and Gran!",
+     U" Happy International Women's Day, dear\n" + std::u32string(13, U' ') + U"Mum and Gran!\n",
+     "",
+     {.wrap = true, .center = true}},
+    {"2,000 lines", Lines(2000, "a"), U"", ""},
+    {"2,001 lines", Lines(2001, "a"), U"",
+     "t.txt:2001:1: more than 2,000 lines (the text has 2,001)\n"},
+    {"2,000 lines once wrapped", Lines(1000, std::string(41, 'a')), U"", "", {.wrap = true}},
+    {"2,001 lines once wrapped",
+     Lines(1001, std::string(41, 'a')),
+     U"",
+     "t.txt:1001:1: more than 2,000 lines (the text has 2,002)\n",
+     {.wrap = true}},
 };
 
 TEST(TextTest, TableOfInputs) {
   for (const Case& c : kCases) {
     SCOPED_TRACE(c.name);
-    const TextResult r = ConvertText(Bytes(c.input));
+    const TextResult r = ConvertText(Bytes(c.input), c.options);
     EXPECT_EQ(Messages(r), c.messages);
-    EXPECT_EQ(std::string(r.greeting.begin(), r.greeting.end()),
-              c.greeting.empty() ? "" : c.greeting + '\0');
-    if (r.ok()) {
-      EXPECT_EQ(CheckGreeting(r.greeting), "");
+    if (!r.ok()) {
+      EXPECT_TRUE(r.greeting.empty());
+      EXPECT_TRUE(r.font.empty());
+      continue;
     }
+    ASSERT_EQ(r.font.size(), kFontBytes);
+    if (!c.shown.empty()) {
+      EXPECT_EQ(Mismatch(r, c.shown), "");
+    }
+    EXPECT_EQ(CheckGreeting(r.greeting, r.font), "");
+  }
+}
+
+// Each different character gets the next code from 32 on, in the order the text first uses it,
+// and its glyph at that code; the codes below 32 stay blank.
+TEST(TextTest, CodesAreGivenInOrderOfFirstUse) {
+  const TextResult r = ConvertText(Bytes("ba ab\n♥b"));
+  ASSERT_TRUE(r.ok()) << Messages(r);
+  EXPECT_EQ(r.greeting, (std::vector<std::uint8_t>{32, 33, 34, 33, 32, '\n', 35, 32, '\n', 0}));
+  const char32_t order[] = {U'b', U'a', U' ', U'♥'};
+  for (std::size_t k = 0; k < std::size(order); ++k) {
+    const auto glyph = GlyphOf(order[k]);
+    EXPECT_TRUE(std::equal(glyph.begin(), glyph.end(), &r.font[(32 + k) * kGlyphRows])) << k;
+  }
+  EXPECT_TRUE(std::all_of(r.font.begin(), r.font.begin() + 32 * kGlyphRows,
+                          [](std::uint8_t row) { return row == 0; }));
+  EXPECT_TRUE(std::all_of(r.font.begin() + 36 * kGlyphRows, r.font.end(),
+                          [](std::uint8_t row) { return row == 0; }));
+}
+
+// The table's first characters, 40 a line: 224 different ones fit, the 225th is refused where
+// it stands.
+TEST(TextTest, AtMost224DifferentCharacters) {
+  auto text = [](std::size_t count) {
+    const auto table = data::Glyphs();
+    std::string s;
+    for (std::size_t k = 0; k < count; ++k) {
+      const std::uint8_t* record = &table[k * data::kGlyphRecordBytes];
+      const char32_t c = record[0] | record[1] << 8 | record[2] << 16;
+      if (c < 0x80) {
+        s += static_cast<char>(c);
+      } else if (c < 0x800) {
+        s += static_cast<char>(0xC0 | (c >> 6));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+      } else {
+        s += static_cast<char>(0xE0 | (c >> 12));
+        s += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
+        s += static_cast<char>(0x80 | (c & 0x3F));
+      }
+      if (k % 40 == 39) s += '\n';
+    }
+    return s;
+  };
+  const TextResult fits = ConvertText(Bytes(text(224)));
+  ASSERT_TRUE(fits.ok()) << Messages(fits);
+  EXPECT_EQ(*std::max_element(fits.greeting.begin(), fits.greeting.end()), 255);
+  const TextResult one_more = ConvertText(Bytes(text(226)));
+  ASSERT_EQ(one_more.problems.size(), 1u);
+  EXPECT_EQ(Describe("t.txt", one_more.problems[0]).substr(0, 10), "t.txt:6:25");
+  EXPECT_NE(one_more.problems[0].what.find(
+                "is one different character too many: a greeting can use at most 224 (this text "
+                "uses 226)"),
+            std::string::npos)
+      << one_more.problems[0].what;
+}
+
+// Scripts the scroller cannot draw are refused with their name and why.
+TEST(TextTest, RefusedScriptsAreNamed) {
+  const struct {
+    const char* character;
+    const char* why;
+  } cases[] = {
+      {"ש", "is Hebrew, written right to left: the greeting runs left to right only"},
+      {"م", "is Arabic, written right to left: the greeting runs left to right only"},
+      {"क",
+       "is Devanagari, whose letters join and change shape: the greeting draws each "
+       "character on its own"},
+      {"ท",
+       "is Thai, whose letters join and change shape: the greeting draws each character on "
+       "its own"},
+      {"中",
+       "is Chinese, Japanese or Korean (CJK), whose characters are two cells wide: the "
+       "greeting has one-cell glyphs only"},
+      {"か",
+       "is Japanese (Hiragana), whose characters are two cells wide: the greeting has "
+       "one-cell glyphs only"},
+      {"한",
+       "is Korean (Hangul), whose characters are two cells wide: the greeting has one-cell "
+       "glyphs only"},
+      {"ა", "is Georgian, which the intro's font does not have"},
+      {"\xCC\x81", "is a combining accent: type the accented letter itself"},
+      {"🎉", "is an emoji the intro's font does not have"},
+      {"\xF0\x9D\x84\x9E", "is not a character the intro's font has"},
+  };
+  for (const auto& c : cases) {
+    const TextResult r = ConvertText(Bytes(std::string("a") + c.character));
+    ASSERT_EQ(r.problems.size(), 1u) << c.character;
+    const std::string& what = r.problems[0].what;
+    EXPECT_EQ(what.substr(what.find(") ") + 2), c.why) << c.character;
   }
 }
 
@@ -151,15 +313,23 @@ TEST(TextTest, FortyCyrillicLettersFitAndFortyOneDoNot) {
             "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen\n");
 }
 
-// The built-in greeting's source converts to exactly the built-in bytes: the layout a
-// person's text gets is the built-in text's.
-TEST(TextTest, TheBuiltInSourceGivesTheBuiltInBytes) {
+// The built-in greeting's source, converted as a person's text, draws exactly what the built-in
+// text draws: the same layout and, byte for byte, the same glyph rows.
+TEST(TextTest, TheBuiltInSourceDrawsAsTheBuiltInText) {
   std::ifstream in(VESNA_SOURCE_DIR "/data/greeting.txt", std::ios::binary);
   const std::vector<std::uint8_t> source{std::istreambuf_iterator<char>(in), {}};
   const TextResult r = ConvertText(source);
   ASSERT_TRUE(r.ok()) << Messages(r);
   const auto builtin = data::Greeting();
-  EXPECT_EQ(r.greeting, std::vector<std::uint8_t>(builtin.begin(), builtin.end()));
+  ASSERT_EQ(r.greeting.size(), builtin.size());
+  const auto font = data::Font();
+  for (std::size_t i = 0; i < builtin.size(); ++i) {
+    ASSERT_EQ(r.greeting[i] < kFirstCode, builtin[i] < kFirstCode) << i;
+    if (builtin[i] < kFirstCode) continue;
+    EXPECT_TRUE(std::equal(&font[builtin[i] * kGlyphRows], &font[(builtin[i] + 1) * kGlyphRows],
+                           &r.font[r.greeting[i] * kGlyphRows]))
+        << i;
+  }
   EXPECT_EQ(GreetingLines(builtin), 41u);
 }
 
@@ -177,6 +347,15 @@ TEST(TextTest, CheckGreetingRefusesBrokenLayouts) {
       {Lines(2001, "") + std::string(1, '\0'), "the text has more than 2,000 lines"},
   };
   for (const auto& c : cases) EXPECT_EQ(CheckGreeting(Bytes(c.bytes)), c.problem) << c.bytes;
+
+  // With a text's own font, any code from 32 is a character unless its glyph's bottom row is lit.
+  std::vector<std::uint8_t> font(kFontBytes, 0);
+  font[0xDB * kGlyphRows + kGlyphRows - 1] = 0x18;
+  EXPECT_EQ(CheckGreeting(Bytes(std::string("\x7F\xDA\n\0", 4)), font), "");
+  EXPECT_EQ(CheckGreeting(Bytes(std::string("\x7F\xDB\n\0", 4)), font),
+            "line 1 holds a byte the scroller cannot show");
+  EXPECT_EQ(CheckGreeting(Bytes(std::string("\x7F\n\0", 3))),
+            "line 1 holds a byte the scroller cannot show");
 }
 
 }  // namespace

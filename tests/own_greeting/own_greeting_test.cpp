@@ -19,6 +19,7 @@
 #include "data/builtin.h"
 #include "greeting/card.h"
 #include "greeting/picture_contrast.h"
+#include "greeting/text.h"
 #include "scenes/scroller.h"
 
 namespace {
@@ -92,12 +93,13 @@ class OwnGreeting : public testing::Test {
 // --- text ---
 
 TEST_F(OwnGreeting, EveryProblemOfATextIsReportedAndNothingRuns) {
-  Write("bad.txt", "Hello, Mum!\r\n\tand Dad\r\ncaf\xC3\xA9 " + std::string(40, '.') + "\n");
+  Write("bad.txt", "Hello, Mum!\r\n\tand Dad\r\ncaf\xD7\xA9 " + std::string(40, '.') + "\n");
   const Result r = Vesna("--headless --text bad.txt --trace t.txt");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "bad.txt:2:1: a tab; use spaces (the scroller has no tab stops)\n"
-            "bad.txt:3:4: '\xC3\xA9' (U+00E9) is not in code page 866\n"
+            "bad.txt:3:4: '\xD7\xA9' (U+05E9) is Hebrew, written right to left: the greeting runs "
+            "left to right only\n"
             "bad.txt:3:41: the line is 45 characters long; at most 40 fit across the screen\n");
   EXPECT_FALSE(fs::exists(dir_ / "t.txt"));
   EXPECT_EQ(Vesna("--text missing.txt").err, "missing.txt: No such file or directory\n");
@@ -122,31 +124,40 @@ TEST_F(OwnGreeting, ATextOfAnotherKindIsRefusedInOneLine) {
 }
 
 // The frames of a headless run with a text of one's own are those the scroller makes from the
-// text's bytes over the picture: computed here through the scene's own code, step by step.
-TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytes) {
-  Write("mum.txt",
-        "\xEF\xBB\xBFHello, Mum!\r\n\r\n  \xD0\xA1 8 \xD0\x9C\xD0\xB0\xD1\x80\xD1\x82\xD0\xB0!");
-  const std::string bytes = std::string("Hello, Mum!\n\n  \x91 8 \x8C\xA0\xE0\xE2\xA0!\n\0", 27);
-  ASSERT_EQ(Vesna("--headless --text mum.txt --trace trace.txt --dump-data data").status, 0);
-  EXPECT_EQ(ReadText(dir_ / "data/greeting.raw"), bytes);
+// text's bytes and font, as --dump-data writes them, over the picture: computed here through
+// the scene's own code, step by step. The text has a line in each script the glyphs cover.
+TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytesAndFont) {
+  const std::string text =
+      "\xEF\xBB\xBFHello, Mum! \xE2\x99\xA5\r\n\r\n  С 8 Марта — мама! 🌷\r\nDzień Kobiet, perché "
+      "❤️\r\nChúc mừng 8/3, Phụ nữ Việt Nam 💐\r\nΧρόνια πολλά 🙂";
+  Write("mum.txt", text);
+  ASSERT_EQ(Vesna("--headless --text mum.txt --dump-data data").status, 0);
+  const Bytes bytes = ReadBytes(dir_ / "data/greeting.raw");
+  const Bytes font = ReadBytes(dir_ / "data/font.raw");
+  const greeting::TextResult converted = greeting::ConvertText(Bytes(text.begin(), text.end()));
+  EXPECT_EQ(bytes, converted.greeting);
+  EXPECT_EQ(font, converted.font);
+  ASSERT_EQ(font.size(), 4096u);
+  for (std::size_t code = 0; code < 256; ++code) EXPECT_EQ(font[code * 16 + 15], 0) << code;
   ASSERT_EQ(Vesna("--headless --text mum.txt --trace trace.txt").status, 0);
   const std::vector<std::string> trace = Lines(dir_ / "trace.txt");
 
   // The opening, the logo, the tunnel, the hearts and the picture's second fade-in.
   constexpr std::size_t kScrollerStart = 64 + 60 + 64 + 512 + 768 + 1024 + 64;
-  // Four lines scroll off after 4 x 16 + 200 steps; the built-in text's 41 lines end at
+  // Seven lines scroll off after 7 x 16 + 200 steps; the built-in text's 41 lines end at
   // retrace 6,200, 220 retraces after they have, and so does this text.
-  EXPECT_EQ(trace.size(), kScrollerStart + 4 * (4 * 16 + 200) + 220);
+  EXPECT_EQ(trace.size(), kScrollerStart + 4 * (7 * 16 + 200) + 220);
 
   scenes::Scroller state;
-  state.Text = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  state.Text = bytes;
+  state.Font = font;
   platform::Plane text_layer{}, picture{}, screen{};
   const auto bmp = data::Picture();
   for (int y = 0; y < 200; ++y) std::copy_n(&bmp[1078 + (199 - y) * 320], 320, &picture[y * 320]);
-  for (std::size_t step = 0; step < 300; ++step) {
-    scenes::ScrollTextRow(text_layer, state, state.Text, data::Font());
+  for (std::size_t step = 0; step < 320; ++step) {
+    scenes::ScrollTextRow(text_layer, state, state.Text, state.Font);
     scenes::CompositeText(screen, text_layer, picture);
-    if (step % 7 != 3 && step != 299) continue;
+    if (step % 7 != 3 && step != 319) continue;
     // The composite is first seen at the step's third retrace.
     const std::size_t line = kScrollerStart + 4 * step + 3;
     char crc[9];
@@ -157,6 +168,18 @@ TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytes) {
     ASSERT_EQ(n, std::to_string(line));
     EXPECT_EQ(screen_crc, crc) << "scroller step " << step;
   }
+}
+
+// --wrap and --center lay the text out before it is converted, as the converter does.
+TEST_F(OwnGreeting, WrapAndCenterLayTheTextOut) {
+  const std::string text = "Happy International Women's Day, dear Mum and Gran!\n";
+  Write("long.txt", text);
+  EXPECT_EQ(Vesna("--headless --text long.txt --dump-data d").err,
+            "long.txt:1:41: the line is 51 characters long; at most 40 fit across the screen\n");
+  ASSERT_EQ(Vesna("--text long.txt --wrap --center --dump-data d").status, 0);
+  EXPECT_EQ(ReadBytes(dir_ / "d/greeting.raw"),
+            greeting::ConvertText(Bytes(text.begin(), text.end()), {.wrap = true, .center = true})
+                .greeting);
 }
 
 // --- picture ---
@@ -399,12 +422,15 @@ TEST_F(OwnGreeting, ACardKeepsTheGreetingAndADamagedOneIsRefused) {
   ASSERT_EQ(Vesna(own + " --dump-data own").status, 0);
   ASSERT_EQ(Vesna(own + " --save-card mum.vesna").status, 0);
   ASSERT_EQ(Vesna("--card mum.vesna --dump-data card").status, 0);
-  for (const char* item : {"greeting.raw", "picture.bmp", "tune.rad"})
+  for (const char* item : {"greeting.raw", "font.raw", "picture.bmp", "tune.rad"})
     EXPECT_EQ(ReadBytes(dir_ / "card" / item), ReadBytes(dir_ / "own" / item)) << item;
   // An option beside the card replaces that item only.
   Write("dad.txt", "Hello, Dad!\n");
   ASSERT_EQ(Vesna("--card mum.vesna --text dad.txt --dump-data dad").status, 0);
-  EXPECT_EQ(ReadText(dir_ / "dad/greeting.raw"), std::string("Hello, Dad!\n\0", 13));
+  const std::string dad = "Hello, Dad!\n";
+  const greeting::TextResult dad_text = greeting::ConvertText(Bytes(dad.begin(), dad.end()));
+  EXPECT_EQ(ReadBytes(dir_ / "dad/greeting.raw"), dad_text.greeting);
+  EXPECT_EQ(ReadBytes(dir_ / "dad/font.raw"), dad_text.font);
   EXPECT_EQ(ReadBytes(dir_ / "dad/tune.rad"), ReadBytes(dir_ / "own/tune.rad"));
 
   const Bytes card = ReadBytes(dir_ / "mum.vesna");
@@ -419,7 +445,15 @@ TEST_F(OwnGreeting, ACardKeepsTheGreetingAndADamagedOneIsRefused) {
   r = Vesna("--card damaged.vesna");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
-            "damaged.vesna: chunk 'PICT' at byte 33 is damaged (its CRC-32 does not match)\n");
+            "damaged.vesna: chunk 'FONT' at byte 33 is damaged (its CRC-32 does not match)\n");
+
+  // A card from before the font travelled in cards plays its text with the built-in font.
+  ASSERT_EQ(
+      Vesna("--card " VESNA_SOURCE_DIR "/tests/fixtures/greeting/text_only.vesna --dump-data old")
+          .status,
+      0);
+  const auto builtin_font = data::Font();
+  EXPECT_EQ(ReadBytes(dir_ / "old/font.raw"), Bytes(builtin_font.begin(), builtin_font.end()));
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 //                    lines are single line feeds, and a "$" ends the string
 //   logo     IN OUT  a 320x200 PBM (P1 or P4) -> 64,000 bytes, 254 for a set pixel, 0 for clear
 //   font     IN OUT  glyph grids ("glyph XX" then 16 rows of 8 '#' or '.') -> 4,096 bytes
+//   glyphs   IN OUT  "U+XXXX" and 32 hex digits a line, rising code points -> per glyph the
+//                    code point (4 bytes, little-endian) and its 16 rows
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -155,10 +157,42 @@ Bytes Font(const std::string& path) {
   return out;
 }
 
+std::uint8_t HexDigit(char c, const std::string& where) {
+  if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
+  if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
+  Fail(where, "rows are 32 upper-case hex digits");
+}
+
+// The greeting glyph table; every glyph's bottom row must be clear, since the scroller would
+// smear a lit one up the screen.
+Bytes Glyphs(const std::string& path) {
+  std::istringstream lines(ReadFile(path));
+  Bytes out;
+  long previous = -1;
+  int line_number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++line_number;
+    const std::string where = path + ":" + std::to_string(line_number);
+    if (line.empty() || line[0] == ';') continue;
+    const auto space = line.find(' ');
+    if (line.rfind("U+", 0) != 0 || space == std::string::npos || line.size() != space + 33)
+      Fail(where, "a glyph is \"U+XXXX\" and 32 hex digits");
+    const long code = std::strtol(line.c_str() + 2, nullptr, 16);
+    if (code <= previous || code > 0x10FFFF) Fail(where, "code points must rise");
+    previous = code;
+    for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(code >> (8 * k)));
+    for (std::size_t i = space + 1; i < line.size(); i += 2)
+      out.push_back(
+          static_cast<std::uint8_t>(HexDigit(line[i], where) << 4 | HexDigit(line[i + 1], where)));
+    if (out.back() != 0) Fail(where, "the glyph's bottom row is lit");
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) Fail("usage", "vesna_dataconv greeting|credits|logo|font IN OUT");
+  if (argc != 4) Fail("usage", "vesna_dataconv greeting|credits|logo|font|glyphs IN OUT");
   const std::string mode = argv[1];
   Bytes bytes;
   if (mode == "greeting")
@@ -169,6 +203,8 @@ int main(int argc, char** argv) {
     bytes = Logo(argv[2]);
   else if (mode == "font")
     bytes = Font(argv[2]);
+  else if (mode == "glyphs")
+    bytes = Glyphs(argv[2]);
   else
     Fail(mode, "unknown mode");
   WriteFile(argv[3], bytes);

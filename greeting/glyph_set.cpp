@@ -1,0 +1,127 @@
+#include "greeting/glyph_set.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "data/glyphs.h"
+
+namespace greeting {
+namespace {
+
+std::uint32_t CodePointOf(std::span<const std::uint8_t> table, std::size_t record) {
+  const std::uint8_t* at = &table[record * data::kGlyphRecordBytes];
+  return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
+}
+
+struct Range {
+  char32_t first, last;
+  const char* name;
+};
+
+// Scripts the scroller cannot draw: it writes left to right, one glyph a cell, each on its own.
+constexpr const char* kRightToLeft =
+    ", written right to left: the greeting runs left to right only";
+constexpr const char* kShaped =
+    ", whose letters join and change shape: the greeting draws each character on its own";
+constexpr const char* kWide =
+    ", whose characters are two cells wide: the greeting has one-cell glyphs only";
+
+// Glyphs that fill their cell to the bottom edge (box drawing, blocks, inverse symbols).
+constexpr const char* kSmears =
+    "cannot be used: its glyph reaches the bottom of the character cell and would smear up the "
+    "screen";
+
+struct Refusal {
+  Range range;
+  const char* why;
+};
+
+constexpr Refusal kRefused[] = {
+    {{0x0590, 0x05FF, "Hebrew"}, kRightToLeft},
+    {{0x0600, 0x06FF, "Arabic"}, kRightToLeft},
+    {{0x0700, 0x074F, "Syriac"}, kRightToLeft},
+    {{0x0750, 0x077F, "Arabic"}, kRightToLeft},
+    {{0x0780, 0x07BF, "Thaana"}, kRightToLeft},
+    {{0x07C0, 0x07FF, "N'Ko"}, kRightToLeft},
+    {{0x0800, 0x08FF, "Arabic"}, kRightToLeft},
+    {{0x0900, 0x097F, "Devanagari"}, kShaped},
+    {{0x0980, 0x09FF, "Bengali"}, kShaped},
+    {{0x0A00, 0x0A7F, "Gurmukhi"}, kShaped},
+    {{0x0A80, 0x0AFF, "Gujarati"}, kShaped},
+    {{0x0B00, 0x0B7F, "Oriya"}, kShaped},
+    {{0x0B80, 0x0BFF, "Tamil"}, kShaped},
+    {{0x0C00, 0x0C7F, "Telugu"}, kShaped},
+    {{0x0C80, 0x0CFF, "Kannada"}, kShaped},
+    {{0x0D00, 0x0D7F, "Malayalam"}, kShaped},
+    {{0x0D80, 0x0DFF, "Sinhala"}, kShaped},
+    {{0x0E00, 0x0E7F, "Thai"}, kShaped},
+    {{0x0E80, 0x0EFF, "Lao"}, kShaped},
+    {{0x0F00, 0x0FFF, "Tibetan"}, kShaped},
+    {{0x1000, 0x109F, "Myanmar"}, kShaped},
+    {{0x1100, 0x11FF, "Korean (Hangul)"}, kWide},
+    {{0x1780, 0x17FF, "Khmer"}, kShaped},
+    {{0x2E80, 0x2FDF, "Chinese, Japanese or Korean (CJK)"}, kWide},
+    {{0x3000, 0x303F, "Chinese, Japanese or Korean (CJK)"}, kWide},
+    {{0x3040, 0x309F, "Japanese (Hiragana)"}, kWide},
+    {{0x30A0, 0x30FF, "Japanese (Katakana)"}, kWide},
+    {{0x3100, 0x312F, "Chinese (Bopomofo)"}, kWide},
+    {{0x3130, 0x318F, "Korean (Hangul)"}, kWide},
+    {{0x3190, 0x9FFF, "Chinese, Japanese or Korean (CJK)"}, kWide},
+    {{0xA000, 0xA4CF, "Yi"}, kWide},
+    {{0xAC00, 0xD7AF, "Korean (Hangul)"}, kWide},
+    {{0xF900, 0xFAFF, "Chinese, Japanese or Korean (CJK)"}, kWide},
+    {{0xFB1D, 0xFB4F, "Hebrew"}, kRightToLeft},
+    {{0xFB50, 0xFDFF, "Arabic"}, kRightToLeft},
+    {{0xFE70, 0xFEFF, "Arabic"}, kRightToLeft},
+    {{0xFF00, 0xFFEF, "full-width (CJK)"}, kWide},
+    {{0x20000, 0x3FFFF, "Chinese, Japanese or Korean (CJK)"}, kWide},
+};
+
+// Characters without glyphs that are worth a word more.
+constexpr Range kNamed[] = {
+    {0x0300, 0x036F, "is a combining accent: type the accented letter itself"},
+    {0x0530, 0x058F, "is Armenian, which the intro's font does not have"},
+    {0x10A0, 0x10FF, "is Georgian, which the intro's font does not have"},
+    {0x2500, 0x259F, kSmears},
+    {0x25D8, 0x25D9, kSmears},
+    {0x2600, 0x27BF, "is a symbol the intro's font does not have"},
+    {0x1F000, 0x1FAFF, "is an emoji the intro's font does not have"},
+};
+
+}  // namespace
+
+std::span<const std::uint8_t> GlyphOf(char32_t c) {
+  const auto table = data::Glyphs();
+  std::size_t low = 0, high = table.size() / data::kGlyphRecordBytes;
+  while (low < high) {
+    const std::size_t middle = low + (high - low) / 2;
+    const std::uint32_t code = CodePointOf(table, middle);
+    if (code == c) return table.subspan(middle * data::kGlyphRecordBytes + 4, kGlyphRows);
+    if (code < c)
+      low = middle + 1;
+    else
+      high = middle;
+  }
+  return {};
+}
+
+std::string WhyNoGlyph(char32_t c) {
+  for (const Refusal& r : kRefused)
+    if (r.range.first <= c && c <= r.range.last) return "is " + std::string(r.range.name) + r.why;
+  for (const Range& r : kNamed)
+    if (r.first <= c && c <= r.last) return r.name;
+  return "is not a character the intro's font has";
+}
+
+std::optional<std::uint8_t> FontBuilder::Code(char32_t c, std::span<const std::uint8_t> glyph) {
+  if (const auto known = codes_.find(c); known != codes_.end()) return known->second;
+  if (codes_.size() == kMaxCharacters) return std::nullopt;
+  const auto code = static_cast<std::uint8_t>(kFirstCode + codes_.size());
+  codes_.emplace(c, code);
+  characters_[code] = c;
+  std::copy_n(glyph.begin(), std::min<std::size_t>(glyph.size(), kGlyphRows),
+              font_.begin() + std::size_t{code} * kGlyphRows);
+  return code;
+}
+
+}  // namespace greeting

@@ -1,0 +1,51 @@
+// The glyphs a greeting of one's own may use, and the font it gets: the glyphs of the
+// characters its text uses, given codes from 32 upwards in the order the text first uses them.
+// The scenes stay as they are: bytes 32-255 of the text index a 256-glyph 8x16 font.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <unordered_map>
+#include <vector>
+
+namespace greeting {
+
+inline constexpr int kGlyphRows = 16;
+inline constexpr std::size_t kFontBytes = 256 * kGlyphRows;
+inline constexpr std::uint8_t kFirstCode = 32;
+inline constexpr std::size_t kMaxCharacters = 256 - kFirstCode;
+
+// Our own drawn hearts, flowers, stars and faces, as UTF-8, separated by spaces.
+inline constexpr std::string_view kDrawnSymbols =
+    "♥ ♡ ❤ ❣ ★ ☺ ✿ ❀ 🌷 🌸 🌹 🌺 🌼 💐 🙂 😊 😘 😍 💖 💕 "
+    "💗";
+
+// The 16 rows of `c`'s glyph, bit 7 the leftmost pixel; empty when there is none.
+std::span<const std::uint8_t> GlyphOf(char32_t c);
+
+// For a character without a glyph, what a message says after the character: why the scroller
+// cannot draw its script at all (written right to left, shaped, two cells wide), or what it is
+// where that helps ("is Georgian, which the intro's font does not have").
+std::string WhyNoGlyph(char32_t c);
+
+class FontBuilder {
+ public:
+  // The code of `c`, its glyph put in the font when it is first used; nothing once all
+  // kMaxCharacters codes are given.
+  std::optional<std::uint8_t> Code(char32_t c, std::span<const std::uint8_t> glyph);
+  std::size_t Characters() const { return codes_.size(); }
+  std::vector<std::uint8_t> TakeFont() { return std::move(font_); }
+  // The character of each of the 256 codes, 0 for those not given.
+  std::vector<char32_t> TakeCharacters() { return std::move(characters_); }
+
+ private:
+  std::unordered_map<char32_t, std::uint8_t> codes_;
+  std::vector<std::uint8_t> font_ = std::vector<std::uint8_t>(kFontBytes, 0);
+  std::vector<char32_t> characters_ = std::vector<char32_t>(256, 0);
+};
+
+}  // namespace greeting
