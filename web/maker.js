@@ -75,7 +75,8 @@
     if (!state.textOk) verdict('text-verdict', 'These words need mending before the greeting can show them:', false);
     else if (bytes.length === 0) verdict('text-verdict', 'No words: the built-in greeting text plays.', true);
     else verdict('text-verdict', 'The greeting can show these words.', true);
-    $('link').href = state.textOk ? `index.html#text=${base64Url(bytes)}` : 'index.html';
+    const layout = `${$('wrap').checked ? '&wrap' : ''}${$('center').checked ? '&center' : ''}`;
+    $('link').href = state.textOk ? `index.html#text=${base64Url(bytes)}${layout}` : 'index.html';
     $('link').hidden = !state.textOk || bytes.length === 0;
     // The photo's choices apply to a photo of the device; a card's picture comes made.
     for (const id of ['pad', 'plain', 'natural']) $(id).disabled = state.photo === null;
@@ -378,14 +379,17 @@
   // A link's words (index.html#text=...); false when it holds none.
   function openLink(address) {
     let words;
+    let fragment;
     try {
-      const fragment = new URLSearchParams(new URL(address, window.location.href).hash.slice(1));
+      fragment = new URLSearchParams(new URL(address, window.location.href).hash.slice(1));
       if (!fragment.has('text')) return false;
       words = decoder.decode(fromBase64Url(fragment.get('text')));
     } catch (e) {
       return false;
     }
     $('text').value = words;
+    $('wrap').checked = fragment.has('wrap');
+    $('center').checked = fragment.has('center');
     state.picture = state.photo = state.tune = null;
     $('use-lilies').checked = true;
     $('picture').value = $('tune').value = '';
