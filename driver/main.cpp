@@ -1,9 +1,13 @@
 // vesna: the intro in a window with sound, or headless on the virtual clock.
+#include <unistd.h>
+
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
 #include <memory>
+#include <span>
 
+#include "data/builtin.h"
 #include "driver/cli/command_line.h"
 #include "driver/cli/dump_data.h"
 #include "driver/cli/own_greeting.h"
@@ -81,6 +85,12 @@ std::vector<pc::NamedFile> Inputs(const driver::GreetingFiles& g) {
   return files;
 }
 
+// Started from a desktop, with no terminal on any standard stream: what is printed is seen by
+// nobody, so the window shows the credits as well.
+bool NobodySeesStandardOutput() {
+  return isatty(STDIN_FILENO) == 0 && isatty(STDOUT_FILENO) == 0 && isatty(STDERR_FILENO) == 0;
+}
+
 // The longest a tune's pass is looked for: ten minutes of ticks.
 constexpr std::uint64_t kLongestPassTicks = 600 * pc::kPitClock / pc::kPitDivisor;
 
@@ -134,15 +144,17 @@ int main(int argc, char** argv) {
   }
   std::string warning;
   pc::StopAtOnce(nullptr);
-  auto host =
-      pc::OpenWindowHost(session,
-                         {"vesna", options->scale, options->fullscreen, options->mute,
-                          options->session.volume_tenths, driver::WindowIcon(), driver::kIconSide},
-                         error, warning);
+  auto host = pc::OpenWindowHost(
+      session,
+      {"vesna", options->scale, options->fullscreen, options->mute, options->session.volume_tenths,
+       driver::WindowIcon(), driver::kIconSide,
+       NobodySeesStandardOutput() ? data::Font() : std::span<const std::uint8_t>{}},
+      error, warning);
   if (host == nullptr) return Fail(error, 1);
   if (!warning.empty()) std::fprintf(stderr, "vesna: %s; running without sound\n", warning.c_str());
   const int status = Run(*host, in_use);
   if (const std::string problems = host->SoundProblems(); !problems.empty())
     std::fprintf(stderr, "vesna: %s\n", problems.c_str());
+  if (status == 0) host->ShowConsole();
   return status;
 }

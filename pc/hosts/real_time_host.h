@@ -27,6 +27,9 @@ class RealTimeHost : public Session {
   bool paused() const { return wall_.paused(); }
   // A line on how the sound kept up, when it did not and the run was not cut short.
   std::string SoundProblems() const;
+  // After a run that ended as it should: shows what the program printed where the host can
+  // (the window does, until a key, a close or a while has passed). Nothing by default.
+  virtual void ShowConsole() {}
 
   void OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,
                 std::uint8_t value) override;

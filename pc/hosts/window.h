@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,10 @@ struct WindowOptions {
   int volume_tenths = 0;            // the sound's gain, in tenths of a decibel
   std::vector<std::uint32_t> icon;  // icon_side squared pixels, 0xAARRGGBB; empty: none
   int icon_side = 0;
+  // When nobody sees standard output (started from a desktop), what the program printed is
+  // shown in the window once the run is over, as the PC's text screen drawn with this font
+  // (256 glyphs of 8x16); empty: not shown.
+  std::span<const std::uint8_t> text_font{};
 };
 
 // A host with the session's outputs open, a window and, unless muted, sound. nullptr, with a

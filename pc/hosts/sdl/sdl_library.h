@@ -41,7 +41,9 @@ namespace pc {
   X(SetWindowIcon)                  \
   X(SetWindowPosition)              \
   X(SetWindowSize)                  \
-  X(UpdateTexture)
+  X(SetWindowTitle)                 \
+  X(UpdateTexture)                  \
+  X(WaitEventTimeout)
 
 // SDL's functions by their names without the SDL_ prefix.
 struct SdlLibrary {

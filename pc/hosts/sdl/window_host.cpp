@@ -1,10 +1,12 @@
 #include "pc/hosts/sdl/window_host.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 
+#include "os/stop_signals.h"
 #include "pc/hosts/record/png.h"
 #include "pc/hosts/sdl/scan_codes.h"
 #include "pc/hosts/sdl/sdl_library.h"
@@ -14,6 +16,8 @@ namespace pc {
 namespace {
 
 constexpr std::uint8_t kEscape = 1;
+// How long the window shows the text screen when no key is pressed.
+constexpr auto kConsoleTime = std::chrono::seconds(15);
 
 }  // namespace
 
@@ -78,6 +82,7 @@ bool WindowHost::OpenWindow(const WindowOptions& options, std::string& error,
   }
   Sdl().SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
   title_ = options.title;
+  text_font_ = options.text_font;
   if (options.fullscreen) ToggleFullscreen();
   StartClock(options.mute, options.volume_tenths, warning);
   return true;
@@ -131,6 +136,7 @@ void WindowHost::OnKey(const SDL_KeyboardEvent& key) {
     if (!key.repeat && sc != SDL_SCANCODE_F12) {
       SetPaused(!paused());
       std::fputs(paused() ? "paused (Space or P goes on)\n" : "playing on\n", stderr);
+      Sdl().SetWindowTitle(window_, (paused() ? title_ + " (paused)" : title_).c_str());
     }
     held_by_window_.insert(sc);
     return;
@@ -226,6 +232,38 @@ void WindowHost::RetraceCaught(Machine& m, std::uint64_t count) {
     return;
   }
   Present(m);
+}
+
+void WindowHost::ConsoleWrite(std::string_view utf8) {
+  Session::ConsoleWrite(utf8);
+  if (!text_font_.empty()) console_.Write(utf8);
+}
+
+void WindowHost::PresentConsole() {
+  std::array<std::uint32_t, TextScreen::kWidth * TextScreen::kHeight> pixels;
+  console_.Draw(text_font_, pixels);
+  SDL_Texture* text =
+      Sdl().CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STATIC,
+                          TextScreen::kWidth, TextScreen::kHeight);
+  if (text == nullptr) return;
+  Sdl().UpdateTexture(text, nullptr, pixels.data(), TextScreen::kWidth * 4);
+  Sdl().RenderClear(renderer_);
+  Sdl().RenderCopy(renderer_, text, nullptr, nullptr);  // 640x400 on the 4:3 screen, as a CRT
+  Sdl().RenderPresent(renderer_);
+  Sdl().DestroyTexture(text);
+}
+
+// A closed window or a stop signal has ended the run: then there is nothing to wait for.
+void WindowHost::ShowConsole() {
+  if (text_font_.empty() || console_.empty() || stopped()) return;
+  PresentConsole();
+  const auto until = std::chrono::steady_clock::now() + kConsoleTime;
+  while (std::chrono::steady_clock::now() < until && CaughtStopSignal() == 0) {
+    SDL_Event event;
+    if (Sdl().WaitEventTimeout(&event, 100) == 0) continue;
+    if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.repeat == 0)) return;
+    if (event.type == SDL_WINDOWEVENT) PresentConsole();
+  }
 }
 
 }  // namespace pc

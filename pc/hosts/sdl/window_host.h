@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "pc/hosts/text_screen.h"
 #include "pc/hosts/window.h"
 #include "pc/vga.h"
 
@@ -25,6 +26,8 @@ class WindowHost : public RealTimeHost {
   bool OpenWindow(const WindowOptions& options, std::string& error, std::string& warning);
 
   void RetraceCaught(Machine& m, std::uint64_t count) override;
+  void ConsoleWrite(std::string_view utf8) override;
+  void ShowConsole() override;
 
  private:
   void SetIcon(const std::vector<std::uint32_t>& pixels, int side);
@@ -34,6 +37,7 @@ class WindowHost : public RealTimeHost {
   void ToggleFullscreen();
   void SaveScreenshot();
   void Present(const Machine& m);
+  void PresentConsole();
 
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
@@ -48,6 +52,8 @@ class WindowHost : public RealTimeHost {
   SDL_Rect windowed_{};                     // where the window was before it went fullscreen
   std::set<SDL_Scancode> held_by_window_;   // keys the window took, until they are let go
   std::vector<std::uint8_t> pending_keys_;  // codes waiting for the next retrace start
+  std::span<const std::uint8_t> text_font_;
+  TextScreen console_;
   bool sdl_opened_ = false;
   bool video_started_ = false;
 };
