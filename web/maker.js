@@ -78,8 +78,10 @@
     const layout = `${$('wrap').checked ? '&wrap' : ''}${$('center').checked ? '&center' : ''}`;
     $('link').href = state.textOk ? `index.html#text=${base64Url(bytes)}${layout}` : 'index.html';
     $('link').hidden = !state.textOk || bytes.length === 0;
-    // The photo's choices apply to a photo of the device; a card's picture comes made.
+    // The photo's choices apply to a photo of the device; a card's picture comes made. Only a
+    // cropped photo can be dragged, and elsewhere a touch on the preview scrolls the page.
     for (const id of ['pad', 'plain', 'natural']) $(id).disabled = state.photo === null;
+    $('preview-screen').classList.toggle('draggable', state.photo !== null && !$('pad').checked);
     $('link').textContent = state.picture || state.tune ?
       'a link with your words (it plays them with the lilies and the built-in tune)' : 'a link with your words';
     changed();
@@ -174,7 +176,7 @@
   function pictureOptionChanged() {
     if (state.photo === null) return;
     convertPhoto();
-    changed();
+    checkText();
   }
 
   // The photo's default point of focus, as the converter picks it: the centre, or a third of
