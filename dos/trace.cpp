@@ -4,14 +4,14 @@
 #include <cstddef>
 
 #include "dos/dos_files.h"
-#include "dos/key_list.h"
 #include "dos/real_mode.h"
 #include "pc/keyboard.h"
+#include "trace/key_script.h"
+#include "trace/lines.h"
 
 namespace dos::trace {
 namespace {
 
-constexpr std::uint32_t kHeadlessEscapeRetrace = 6200;
 constexpr std::uint16_t kTail = 0x80;  // the command tail's length byte in the PSP
 
 struct OplWrite {
@@ -23,6 +23,9 @@ struct OplWrite {
 // Written by the timer routine, read by the main flow; sized for seconds without a retrace.
 constexpr std::size_t kOplRing = 2048;
 constexpr std::size_t kText = 4096;
+
+// The most keys /K: takes.
+constexpr std::size_t kKeys = 64;
 
 // The large buffers lie beyond the first 64 KiB and are reached through a register.
 struct Buffers {
@@ -42,10 +45,10 @@ struct Output {
 
 Buffers* buffers;
 bool timing_only = false;  // /T: only TIMES.TXT, at a cost of a few instructions a retrace
-KeyList keys;
-std::size_t next_key = 0;
+std::array<::trace::ScriptedKey, kKeys> keys{};
+std::size_t key_count = 0;
+::trace::KeyScript script;
 pc::KeyboardController keyboard;
-std::array<std::uint32_t, 256> crc_table{};
 std::uint32_t retraces = 0;
 bool in_retrace = true;  // so that a first poll inside a retrace does not count as its start
 bool line_pending = false;
@@ -69,26 +72,11 @@ void PortOut(std::uint16_t port, std::uint8_t value) {
   asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
 }
 
-// zlib's CRC-32: reflected polynomial EDB88320h, all ones in and out.
-void BuildCrcTable() {
-  for (std::uint32_t n = 0; n < 256; ++n) {
-    std::uint32_t c = n;
-    for (int k = 0; k < 8; ++k) c = c & 1 ? 0xEDB88320u ^ (c >> 1) : c >> 1;
-    crc_table[n] = c;
-  }
-}
-
-std::uint32_t Crc(const std::uint8_t* bytes, std::size_t size) {
-  std::uint32_t c = 0xFFFFFFFFu;
-  for (std::size_t i = 0; i < size; ++i) c = crc_table[(c ^ bytes[i]) & 0xFF] ^ (c >> 8);
-  return c ^ 0xFFFFFFFFu;
-}
-
 std::uint32_t DacCrc() {
   std::array<std::uint8_t, 768> dac;
   PortOut(pc::kDacReadIndexPort, 0);
   for (std::uint8_t& component : dac) component = PortIn(pc::kDacDataPort);
-  return Crc(dac.data(), dac.size());
+  return ::trace::DacCrc(dac);
 }
 
 void Flush(Output& out) {
@@ -106,6 +94,7 @@ void Put(Output& out, char c) {
   out.text[out.size++] = c;
 }
 
+// TIMES.TXT's numbers: 32-bit ones, which a 386 divides in one instruction.
 void PutDecimal(Output& out, std::uint32_t value) {
   char digits[10];
   int n = 0;
@@ -116,13 +105,17 @@ void PutDecimal(Output& out, std::uint32_t value) {
   while (n > 0) Put(out, digits[--n]);
 }
 
-void PutHex(Output& out, std::uint32_t value, int digits) {
-  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4)
-    Put(out, "0123456789abcdef"[(value >> shift) & 15]);
-}
-
 void EndLine(Output& out) {
   Put(out, '\n');
+  if (out.size >= kText) Flush(out);
+}
+
+// A line made by one of the trace's line writers.
+template <class Write, class... Values>
+void PutLine(Output& out, Write write, Values... values) {
+  ::trace::LineBuffer line;
+  const std::size_t size = write(line, values...);
+  for (std::size_t i = 0; i < size; ++i) Put(out, line[i]);
   if (out.size >= kText) Flush(out);
 }
 
@@ -131,19 +124,13 @@ void LogOplWrites() {
   if (written - opl_logged > kOplRing) opl_lost = true;
   for (; opl_logged < written; ++opl_logged) {
     const OplWrite& w = buffers->opl[opl_logged % kOplRing];
-    PutDecimal(opl_file, w.tick);
-    Put(opl_file, ' ');
-    PutHex(opl_file, w.reg, 2);
-    Put(opl_file, ' ');
-    PutHex(opl_file, w.value, 2);
-    EndLine(opl_file);
+    PutLine(opl_file, ::trace::OplLogLine, std::uint64_t{w.tick}, w.reg, w.value);
   }
 }
 
 void RetraceCaught() {
   ++retraces;
-  for (; next_key < keys.size && keys.keys[next_key].retrace <= retraces; ++next_key)
-    if (keys.keys[next_key].retrace == retraces) keyboard.Send(keys.keys[next_key].code);
+  script.AtRetrace(retraces, keyboard);
   PutDecimal(times_file, retraces);
   Put(times_file, ' ');
   PutDecimal(times_file, ticks);
@@ -157,16 +144,8 @@ void RetraceCaught() {
 // retrace is copied after the retrace has begun, and before this read of the key.
 void WriteTraceLine(pc::Machine& m, std::uint8_t code) {
   line_pending = false;
-  const std::uint32_t screen_crc = Crc(m.Screen().data(), 64000);
-  const std::uint32_t dac_crc = DacCrc();
-  PutDecimal(trace_file, retraces);
-  Put(trace_file, ' ');
-  PutDecimal(trace_file, code);
-  Put(trace_file, ' ');
-  PutHex(trace_file, screen_crc, 8);
-  Put(trace_file, ' ');
-  PutHex(trace_file, dac_crc, 8);
-  EndLine(trace_file);
+  PutLine(trace_file, ::trace::TraceLine, std::uint64_t{retraces}, code,
+          ::trace::ScreenCrc(m.Screen()), DacCrc());
 }
 
 [[noreturn]] void Fail(const char* message) {
@@ -182,6 +161,13 @@ bool IsKeyList(const char* word, std::size_t size) {
 
 bool IsTimingSwitch(const char* word, std::size_t size) {
   return size == 2 && word[0] == '/' && (word[1] == 'T' || word[1] == 't');
+}
+
+// Takes the keys of /K: while they fit.
+bool TakeKey(const ::trace::ScriptedKey& key) {
+  if (key_count == kKeys) return false;
+  keys[key_count++] = key;
+  return true;
 }
 
 // The command tail: "/K:LIST" and "/T", in either order, each at most once, spaces between.
@@ -208,16 +194,20 @@ void ReadArguments() {
       timing_only = true;
     } else if (IsKeyList(word, word_size) && !keyed) {
       keyed = true;
-      valid = ParseKeyList(word + 3, word_size - 3, kHeadlessEscapeRetrace, keys);
+      std::span<const char> bad;
+      valid =
+          word_size == 3 || ::trace::ParseKeyList(std::span(word + 3, word_size - 3), TakeKey, bad);
     } else {
       valid = false;
     }
     if (!valid) break;
     at = end;
   }
-  if (valid && !keyed) ParseKeyList(tail.data(), 0, kHeadlessEscapeRetrace, keys);
   if (!valid)
     Fail("VESNATR: usage: VESNATR [/T] [/K:LIST], LIST of CODE@N (CODE 0-255, esc or esc-up)\r\n");
+  const std::span<::trace::ScriptedKey> listed = std::span(keys).first(key_count);
+  ::trace::SortByRetrace(listed);
+  script = ::trace::KeyScript(listed, ::trace::kHeadlessEscapeRetrace);
 }
 
 void Open(Output& out, const char* name, char* text) {
@@ -235,7 +225,6 @@ void Start() {
   ReadArguments();
   Open(times_file, "TIMES.TXT", buffers->times_text.data());
   if (timing_only) return;
-  BuildCrcTable();
   Open(trace_file, "TRACE.TXT", buffers->trace_text.data());
   Open(opl_file, "OPL.TXT", buffers->opl_text.data());
 }

@@ -10,6 +10,10 @@
 
 namespace pc {
 
+// The make code of Escape; a key's break code (its release) is its make code with kBreakBit.
+inline constexpr std::uint8_t kEscapeScanCode = 0x01;
+inline constexpr std::uint8_t kBreakBit = 0x80;
+
 class KeyboardController {
  public:
   // False when the code was dropped: a full keyboard buffer drops it, as the real one beeps.

@@ -13,6 +13,7 @@
 // The machine the intro runs on, found on the build's include path: the emulated PC of pc/
 // natively, the real one of dos/ in VESNA.EXE. Both give the ports of pc/ports.h.
 #include "machine.h"
+#include "pc/keyboard.h"
 #include "platform/plane_layout.h"
 
 namespace music {
@@ -27,8 +28,8 @@ using Palette = std::array<std::uint8_t, 768>;
 inline constexpr int kWidth = pc::kScreenWidth;
 inline constexpr int kHeight = pc::kScreenHeight;
 inline constexpr int kPixels = pc::kScreenBytes;
-// The make code of Escape, the one key the scenes listen for.
-inline constexpr std::uint8_t kEscapeScanCode = 1;
+// The one key the scenes listen for.
+using pc::kEscapeScanCode;
 
 struct Platform {
   explicit Platform(pc::Machine& m) : machine(m), planes(4, m.Screen().data()) {}

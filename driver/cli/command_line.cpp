@@ -1,6 +1,7 @@
 #include "driver/cli/command_line.h"
 
 #include "driver/cli/arguments.h"
+#include "trace/keys.h"
 
 #include <string_view>
 #include <tuple>
@@ -9,36 +10,16 @@
 namespace driver {
 namespace {
 
-// One "CODE@N" item: CODE is 0-255, "esc" (1) or "esc-up" (129); N counts retraces from 1.
-bool ParseKey(std::string_view item, pc::ScriptedKey& key) {
-  const auto at = item.find('@');
-  if (at == std::string_view::npos) return false;
-  const std::string_view code = item.substr(0, at);
-  unsigned value = 0;
-  if (code == "esc")
-    value = 1;
-  else if (code == "esc-up")
-    value = 129;
-  else if (!ParseWhole(code, value) || value > 255)
-    return false;
-  key.code = static_cast<std::uint8_t>(value);
-  return ParseWhole(item.substr(at + 1), key.retrace) && key.retrace >= 1;
-}
-
 bool ParseKeys(std::string_view list, std::vector<pc::ScriptedKey>& keys, std::string& error) {
-  while (true) {
-    const auto comma = list.find(',');
-    const std::string_view item = list.substr(0, comma);
-    pc::ScriptedKey key;
-    if (!ParseKey(item, key)) {
-      error =
-          "--keys: '" + std::string(item) + "' is not CODE@N (CODE 0-255, esc or esc-up; N from 1)";
-      return false;
-    }
+  std::span<const char> bad;
+  const auto take = [&keys](const trace::ScriptedKey& key) {
     keys.push_back(key);
-    if (comma == std::string_view::npos) return true;
-    list.remove_prefix(comma + 1);
-  }
+    return true;
+  };
+  if (trace::ParseKeyList(list, take, bad)) return true;
+  error = "--keys: '" + std::string(bad.begin(), bad.end()) +
+          "' is not CODE@N (CODE 0-255, esc or esc-up; N from 1)";
+  return false;
 }
 
 bool ParseScreenshot(std::string_view text, pc::Screenshot& shot) {
@@ -283,7 +264,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
     error = "--preset goes with --video";
     return std::nullopt;
   }
-  if (o.headless) o.session.escape_at = kHeadlessEscapeRetrace;
+  if (o.headless) o.session.escape_at = trace::kHeadlessEscapeRetrace;
   return o;
 }
 

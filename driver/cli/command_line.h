@@ -11,10 +11,6 @@
 
 namespace driver {
 
-// The headless host presses Escape here when the key script has none: the greeting text has
-// scrolled off by then, so the run ends.
-inline constexpr std::uint64_t kHeadlessEscapeRetrace = 6'200;
-
 // A person's own greeting: the files that replace the built-in text, picture and tune.
 struct GreetingFiles {
   std::string text;

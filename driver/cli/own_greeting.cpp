@@ -5,6 +5,7 @@
 #include "greeting/text.h"
 #include "greeting/tune.h"
 #include "os/files.h"
+#include "trace/key_script.h"
 
 namespace driver {
 namespace {
@@ -115,7 +116,7 @@ greeting::Card OwnGreeting::AsCard() const {
 std::uint64_t HeadlessEscapeRetrace(std::span<const std::uint8_t> text) {
   const auto lines = static_cast<std::int64_t>(greeting::GreetingLines(text));
   const auto builtin_lines = static_cast<std::int64_t>(greeting::GreetingLines(data::Greeting()));
-  return static_cast<std::uint64_t>(static_cast<std::int64_t>(kHeadlessEscapeRetrace) +
+  return static_cast<std::uint64_t>(static_cast<std::int64_t>(trace::kHeadlessEscapeRetrace) +
                                     (lines - builtin_lines) * kRetracesPerLine);
 }
 

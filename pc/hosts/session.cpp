@@ -10,14 +10,12 @@
 
 #include "os/standard_output.h"
 #include "os/stop_signals.h"
-#include "pc/crc32.h"
 #include "pc/hosts/record/png.h"
 #include "pc/machine.h"
+#include "trace/lines.h"
 
 namespace pc {
 namespace {
-
-constexpr std::uint8_t kEscape = 1;
 
 std::string Describe(const std::string& path) {
   return path + ": " + std::strerror(errno);
@@ -70,11 +68,8 @@ Session::~Session() {
 
 bool Session::Open(const SessionOptions& options, std::string& error) {
   options_ = options;
-  // Codes for one retrace keep their order in the list.
-  std::stable_sort(
-      options_.keys.begin(), options_.keys.end(),
-      [](const ScriptedKey& a, const ScriptedKey& b) { return a.retrace < b.retrace; });
-  PlanEscapes();
+  trace::SortByRetrace(options_.keys);
+  keys_ = trace::KeyScript(options_.keys, options_.escape_at);
   // Standard output that is one of the files would get the console's text in the middle.
   for (const NamedFile& f : options_.Outputs())
     console_is_output_ = console_is_output_ || IsStandardOutput(f.path);
@@ -147,29 +142,6 @@ void Session::ShowProgress(std::uint64_t count) const {
                FramesAsTime(total).c_str(), std::min<std::uint64_t>(count * 100 / total, 99));
 }
 
-// No run may go on for ever: a script may release its Escape or send codes after it, and a full
-// keyboard buffer drops a code. So once the script is over, the run gets an Escape at the end
-// it would have had, and the host's Escape is pressed again at each retrace until it is taken.
-void Session::PlanEscapes() {
-  if (options_.escape_at == 0) return;
-  const bool has_escape = std::any_of(options_.keys.begin(), options_.keys.end(),
-                                      [](const ScriptedKey& k) { return k.code == kEscape; });
-  if (!has_escape) escapes_.push_back(options_.escape_at);
-  const std::uint64_t after_script = options_.keys.empty() ? 0 : options_.keys.back().retrace + 1;
-  const std::uint64_t last = std::max(options_.escape_at, after_script);
-  if (escapes_.empty() || escapes_.back() != last) escapes_.push_back(last);
-}
-
-void Session::SendScriptedKeys(Machine& m, std::uint64_t count) {
-  while (next_key_ < options_.keys.size() && options_.keys[next_key_].retrace <= count) {
-    if (options_.keys[next_key_].retrace == count) m.keyboard().Send(options_.keys[next_key_].code);
-    ++next_key_;
-  }
-  if (next_escape_ < escapes_.size() && escapes_[next_escape_] <= count &&
-      m.keyboard().Send(kEscape))
-    ++next_escape_;
-}
-
 void Session::SaveFrame(Machine& m, const std::string& path) {
   std::string error;
   if (!WriteIndexedPng(path, m.vga().memory.data(), kScreenWidth, kScreenHeight,
@@ -222,13 +194,13 @@ std::vector<std::string> Session::StopReport() const {
 void Session::RetraceCaught(Machine& m, std::uint64_t count) {
   retraces_ = count;
   if (CheckStop(m)) {
-    if (m.keyboard().Data() != kEscape) m.keyboard().Send(kEscape);
+    if (m.keyboard().Data() != kEscapeScanCode) m.keyboard().Send(kEscapeScanCode);
     return;
   }
-  SendScriptedKeys(m, count);
+  keys_.AtRetrace(count, m.keyboard());
   if (trace_ != nullptr) {
-    pending_screen_crc_ = Crc32(std::span(m.vga().memory).first(kScreenBytes));
-    pending_dac_crc_ = Crc32(m.vga().dac.Entries());
+    pending_screen_crc_ = trace::ScreenCrc(m.vga().memory);
+    pending_dac_crc_ = trace::DacCrc(m.vga().dac.Entries());
     trace_pending_ = true;
   }
   for (const Screenshot& shot : options_.screenshots)
@@ -247,14 +219,19 @@ void Session::RetraceCaught(Machine& m, std::uint64_t count) {
 void Session::KeyboardRead(Machine&, std::uint8_t code) {
   if (!trace_pending_) return;
   trace_pending_ = false;
-  std::fprintf(trace_, "%" PRIu64 " %u %08x %08x\n", retraces_, unsigned{code}, pending_screen_crc_,
-               pending_dac_crc_);
+  trace::LineBuffer line;
+  std::fwrite(line, 1,
+              trace::TraceLine(line, retraces_, code, pending_screen_crc_, pending_dac_crc_),
+              trace_);
 }
 
 void Session::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,
                        std::uint8_t value) {
   if (stopped_) return;
-  if (opl_log_ != nullptr) std::fprintf(opl_log_, "%" PRIu64 " %02x %02x\n", tick, reg, value);
+  if (opl_log_ != nullptr) {
+    trace::LineBuffer line;
+    std::fwrite(line, 1, trace::OplLogLine(line, tick, reg, value), opl_log_);
+  }
   if (sound_ != nullptr) sound_->Write(when, tick, reg, value);
   if (video_ != nullptr) video_->Write(when, reg, value);
   if (loudness_probe_ != nullptr) loudness_probe_->Write(when, reg, value);

@@ -12,13 +12,11 @@
 #include "pc/host.h"
 #include "pc/hosts/record/sound_recorder.h"
 #include "pc/hosts/record/video_recorder.h"
+#include "trace/key_script.h"
 
 namespace pc {
 
-struct ScriptedKey {
-  std::uint64_t retrace = 0;  // the 1-based retrace at which the code arrives
-  std::uint8_t code = 0;
-};
+using trace::ScriptedKey;
 
 struct Screenshot {
   std::uint64_t retrace = 0;
@@ -98,17 +96,13 @@ class Session : public Host {
   bool OpenOutputs(std::string& error);
   bool OutputFailed() const;
   void CloseOutputs(Machine& m);
-  void PlanEscapes();
-  void SendScriptedKeys(Machine& m, std::uint64_t count);
   void SaveFrame(Machine& m, const std::string& path);
   void NoteError(const std::string& error);
   void ShowProgress(std::uint64_t count) const;
   void ReportVideo() const;
 
   SessionOptions options_;
-  std::size_t next_key_ = 0;
-  std::vector<std::uint64_t> escapes_;  // the host's own Escape presses, in order
-  std::size_t next_escape_ = 0;
+  trace::KeyScript keys_;  // over options_.keys
   std::uint64_t retraces_ = 0;
   std::FILE* trace_ = nullptr;
   std::FILE* opl_log_ = nullptr;

@@ -27,7 +27,7 @@ TEST(CommandLine, KeysAndScreenshots) {
   EXPECT_EQ(o->session.keys[2].retrace, 9u);
   EXPECT_EQ(o->session.screenshots[0].retrace, 70u);
   EXPECT_EQ(o->session.screenshots[1].path, "b.png");
-  EXPECT_EQ(o->session.escape_at, driver::kHeadlessEscapeRetrace);
+  EXPECT_EQ(o->session.escape_at, trace::kHeadlessEscapeRetrace);
 }
 
 TEST(CommandLine, VolumeInDecibels) {

@@ -15,7 +15,6 @@
 namespace pc {
 namespace {
 
-constexpr std::uint8_t kEscape = 1;
 // How long the window shows the text screen when no key is pressed.
 constexpr auto kConsoleTime = std::chrono::seconds(15);
 
@@ -228,7 +227,7 @@ void WindowHost::RetraceCaught(Machine& m, std::uint64_t count) {
   pending_keys_.clear();
   Session::RetraceCaught(m, count);
   if (stopped()) {
-    if (m.keyboard().Data() != kEscape) m.keyboard().Send(kEscape);
+    if (m.keyboard().Data() != kEscapeScanCode) m.keyboard().Send(kEscapeScanCode);
     return;
   }
   Present(m);
