@@ -22,8 +22,12 @@ std::size_t at_once_length = 0;
 char half_made[kLongest];
 volatile std::sig_atomic_t at_once = 0;
 volatile std::sig_atomic_t half_made_set = 0;
+termios terminal_settings{};
+int terminal_fd = -1;
+volatile std::sig_atomic_t terminal_set = 0;
 
 [[noreturn]] void EndNow(int signal) {
+  if (terminal_set != 0) tcsetattr(terminal_fd, TCSANOW, &terminal_settings);
   if (half_made_set != 0) unlink(half_made);
   const ssize_t written = write(STDERR_FILENO, at_once_message, at_once_length);
   static_cast<void>(written);
@@ -67,6 +71,14 @@ void StopAtOnce(const char* message) {
   if (at_once_length < kLongest - 1) at_once_message[at_once_length++] = '\n';
   at_once = 1;
   if (caught != 0) EndNow(caught);
+}
+
+void SetTerminalToRestore(int fd, const termios* settings) {
+  terminal_set = 0;
+  if (settings == nullptr) return;
+  terminal_settings = *settings;
+  terminal_fd = fd;
+  terminal_set = 1;
 }
 
 void SetHalfMadeFile(const char* path) {

@@ -4,6 +4,8 @@
 // has asked to count the further ones (to hurry a long completion along).
 #pragma once
 
+#include <termios.h>
+
 namespace pc {
 
 // Installs the handlers; call before any library installs its own (SDL leaves them alone).
@@ -18,6 +20,9 @@ int CaughtStopSignal();
 // exit status is 128 + the signal. A signal caught before the phase began ends it at once.
 // nullptr ends the phase.
 void StopAtOnce(const char* message);
+// The terminal settings a stop in that phase puts back first (a program that reads keys one at
+// a time has changed them): those of `fd`, copied now; nullptr: none.
+void SetTerminalToRestore(int fd, const termios* settings);
 // The file that a stop in that phase removes (a temporary one, being written); nullptr: none.
 // Kept until the next call.
 void SetHalfMadeFile(const char* path);

@@ -179,8 +179,13 @@ int Play(const radplay::Options& options, const std::string& path,
 }
 
 // Reads a module and checks it; false with "PATH: why" when it is not one the player can play.
+// A stop signal meanwhile ends radplay at once: the open of a FIFO with no writer would go on
+// through it.
 bool ReadModule(const std::string& path, std::vector<std::uint8_t>& module, std::string& error) {
-  if (!driver::ReadInputFile(path, kLargestModule, "a module", module, error)) return false;
+  pc::StopAtOnce("radplay: stopped by a signal");
+  const bool read = driver::ReadInputFile(path, kLargestModule, "a module", module, error);
+  pc::StopAtOnce(nullptr);
+  if (!read) return false;
   if (const music::Verdict verdict = music::ValidateModule(module); !verdict.ok()) {
     error = path + ": " + std::string(verdict.problem);
     return false;

@@ -5,6 +5,8 @@
 
 #include <cstdio>
 
+#include "os/stop_signals.h"
+
 namespace radplay {
 
 // Keys are read one at a time without echo, so Escape arrives without Enter.
@@ -15,11 +17,14 @@ Terminal::Terminal() : output_is_terminal_(isatty(STDOUT_FILENO) != 0) {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   raw_input_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
+  if (raw_input_) pc::SetTerminalToRestore(STDIN_FILENO, &saved_);
 }
 
 Terminal::~Terminal() {
   EndProgress();
-  if (raw_input_) tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
+  if (!raw_input_) return;
+  pc::SetTerminalToRestore(STDIN_FILENO, nullptr);
+  tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 
 namespace {
