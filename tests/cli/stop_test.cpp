@@ -301,3 +301,86 @@ TEST_F(Stop, SignalsWhileInputsLoadStopAtOnce) {
 }
 
 }  // namespace
+
+namespace {
+
+// Whether the process whose pid `file` holds is gone (or was never there): not running, or a
+// zombie left for init to reap.
+bool Gone(const fs::path& file) {
+  std::string pid = ReadAll(file);
+  while (!pid.empty() && pid.back() == '\n') pid.pop_back();
+  if (pid.empty()) return true;
+  const std::string stat = ReadAll("/proc/" + pid + "/stat");
+  const std::size_t state = stat.rfind(") ");
+  return state == std::string::npos || stat[state + 2] == 'Z';
+}
+
+// Waits until `text` shows in the file, within the bound.
+bool AwaitText(const fs::path& file, const std::string& text) {
+  const auto until = std::chrono::steady_clock::now() + kBound;
+  while (ReadAll(file).find(text) == std::string::npos && std::chrono::steady_clock::now() < until)
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  return ReadAll(file).find(text) != std::string::npos;
+}
+
+// Ctrl+C during --video: vesna says at once that it is finishing the video. ffmpeg stand-ins
+// on PATH take their time over the end: the second Ctrl+C asks ffmpeg to stop where it has got
+// to (it then exits at once), the third kills it with everything it started, and says the file
+// will not play. A stand-in that stops reading and leaves a child holding the pipes neither
+// keeps vesna waiting past a stop signal nor outlives it.
+TEST_F(Stop, CtrlCFinishesTheVideoAndLeavesNoFfmpeg) {
+  fs::create_directories(dir_ / "bin");
+  const struct {
+    const char* name;
+    const char* script;
+    int signals;
+    int status;
+    const char* said;
+  } cases[] = {
+      {"completes", "cat <&3 >/dev/null & cat >/dev/null; wait; exit 0", 1, 128 + SIGINT,
+       "finishing the video: ffmpeg encodes the frames it has been sent"},
+      {"hurried",
+       "trap 'exit 0' INT; cat <&3 >/dev/null & cat >/dev/null; wait; sleep 600 & echo $! >child; "
+       "wait",
+       2, 128 + SIGINT, "stopping ffmpeg now: clip.mp4 ends where the encoder has got to"},
+      {"killed",
+       "trap '' INT; cat <&3 >/dev/null & cat >/dev/null; wait; sleep 600 & echo $! >child; wait",
+       3, 128 + SIGINT,
+       "clip.mp4: ffmpeg was killed before it completed the file, which will not play"},
+      {"stalled", "head -c 1000 >/dev/null; sleep 600 & echo $! >child; wait", 1, 128 + SIGTERM,
+       "clip.mp4: ffmpeg stopped reading; the video is incomplete"},
+  };
+  const std::string path = std::getenv("PATH");
+  setenv("PATH", ((dir_ / "bin").string() + ":" + path).c_str(), 1);
+  for (const auto& c : cases) {
+    std::ofstream(dir_ / "bin/ffmpeg") << "#!/bin/sh\n" << c.script << "\n";
+    fs::permissions(dir_ / "bin/ffmpeg", fs::perms::owner_all);
+    fs::remove(dir_ / "child");
+    fs::remove(dir_ / "t.txt");
+    Child child(dir_, {VESNA_PROGRAM, "--video", "clip.mp4", "--trace", "t.txt"});
+    const bool stalls = std::string(c.name) == "stalled";
+    if (stalls)
+      AwaitGrowth(dir_ / "child", 0);
+    else
+      AwaitGrowth(dir_ / "t.txt", 20'000);
+    const int signal = c.status - 128;
+    child.Signal(signal);
+    if (c.signals > 1) {
+      ASSERT_TRUE(AwaitText(dir_ / "err.txt", "finishing the video")) << c.name;
+      AwaitGrowth(dir_ / "child", 0);  // ffmpeg is completing the file
+    }
+    for (int i = 1; i < c.signals; ++i) {
+      std::this_thread::sleep_for(std::chrono::milliseconds(200));
+      child.Signal(signal);
+    }
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_EQ(child.Wait(), c.status) << c.name;
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.name;
+    const std::string err = ReadAll(dir_ / "err.txt");
+    EXPECT_NE(err.find(c.said), std::string::npos) << c.name << ": " << err;
+    EXPECT_TRUE(Gone(dir_ / "child")) << c.name << ": ffmpeg's child is left running";
+  }
+  setenv("PATH", path.c_str(), 1);
+}
+
+}  // namespace
