@@ -4,13 +4,16 @@
 #include <emscripten.h>
 
 #include <cstdint>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "greeting/card.h"
+#include "greeting/orientation.h"
 #include "greeting/picture.h"
 #include "greeting/picture_contrast.h"
+#include "greeting/picture_file.h"
 #include "greeting/text.h"
 #include "greeting/tune.h"
 
@@ -28,6 +31,9 @@ std::vector<std::uint8_t> Copy(const std::uint8_t* data, int size) {
 greeting::TextOptions Layout(int flags) {
   return {.wrap = (flags & 1) != 0, .center = (flags & 2) != 0};
 }
+
+std::unique_ptr<greeting::OrientedPhoto> photo;  // the picture being made from the page's photo
+int photo_width = 0;                             // stored
 
 }  // namespace
 
@@ -52,27 +58,49 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_check_picture_size(int width, int height)
   return answer.c_str();
 }
 
-// The intro's BMP (greeting::kPictureBytes) from `width` x `height` RGBA pixels that passed
-// vesna_check_picture_size; `pad` letterboxes instead of cropping, `plain` does not dither,
-// `natural` keeps the colours as they are; the crop keeps the point (`focus_x`, `focus_y`),
-// fractions of the photo, or with a focus outside 0-1 the default one.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_make_picture(int width, int height,
-                                                            const std::uint8_t* rgba, int pad,
-                                                            int plain, int natural, double focus_x,
-                                                            double focus_y) {
-  static std::vector<std::uint8_t> bmp;
+// Why a file that starts with these bytes is no picture the program reads (a WebP, a text, a
+// Word document ...); "" for a PNG, JPEG or BMP. The page refuses what vesna --picture refuses.
+EMSCRIPTEN_KEEPALIVE const char* vesna_picture_file_problem(const std::uint8_t* head, int size) {
+  static std::string answer;
+  answer = greeting::PictureFileProblem(Bytes(head, size));
+  return answer.c_str();
+}
+
+// A picture made from the page's decoded photo a strip of rows at a time, so that the photo's
+// pixels are never copied whole: vesna_picture_begin for a source of `width` x `height` pixels
+// as stored, in EXIF `orientation` 1-8, whose upright size passed vesna_check_picture_size
+// (`pad` letterboxes instead of cropping, `plain` does not dither, `natural` keeps the colours
+// as they are; the crop keeps the point (`focus_x`, `focus_y`), fractions of the upright
+// photo, or with a focus outside 0-1 the default one), then vesna_picture_rows for every strip,
+// then vesna_picture_finish for the intro's BMP (greeting::kPictureBytes).
+EMSCRIPTEN_KEEPALIVE void vesna_picture_begin(int width, int height, int orientation, int pad,
+                                              int plain, int natural, double focus_x,
+                                              double focus_y) {
   greeting::PictureOptions options;
   options.fit = pad != 0 ? greeting::Fit::kPad : greeting::Fit::kCrop;
   options.dither = plain != 0 ? greeting::Dither::kNone : greeting::Dither::kDiffusion;
   options.style = natural != 0 ? greeting::Style::kNatural : greeting::Style::kReadable;
   const auto inside = [](double v) { return v >= 0 && v <= 1; };
   if (inside(focus_x) && inside(focus_y)) options.focus = greeting::Focus{focus_x, focus_y};
-  const auto pixels = static_cast<std::size_t>(width) * static_cast<std::size_t>(height) * 4;
-  bmp = greeting::MakePicture(width, height, {rgba, pixels}, 4, options);
+  photo = std::make_unique<greeting::OrientedPhoto>(width, height, orientation, options);
+  photo_width = width;
+}
+
+// Stored rows `first` to `first + count - 1`, RGBA, top row first.
+EMSCRIPTEN_KEEPALIVE void vesna_picture_rows(int first, int count, const std::uint8_t* rgba) {
+  if (!photo) return;
+  const std::size_t row = static_cast<std::size_t>(photo_width) * 4;
+  for (int k = 0; k < count; ++k) photo->AddStoredRow(first + k, {rgba + k * row, row}, 4);
+}
+
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_picture_finish() {
+  static std::vector<std::uint8_t> bmp;
+  bmp = photo ? photo->Finish() : std::vector<std::uint8_t>(greeting::kPictureBytes, 0);
+  photo.reset();
   return bmp.data();
 }
 
-// The share, in thousandths, of a picture made by vesna_make_picture on which white text has
+// The share, in thousandths, of a picture made by vesna_picture_finish on which white text has
 // less than 3:1 contrast.
 EMSCRIPTEN_KEEPALIVE int vesna_low_contrast(const std::uint8_t* bmp) {
   const double share = greeting::LowContrastShare({bmp, greeting::kPictureBytes});

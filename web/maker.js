@@ -9,7 +9,8 @@
   const kPictureBytes = 65078;
   const kLargestTune = 65536;
   const kLargestCard = 1 << 20;
-  const kLargestSource = 40_000_000;  // pixels handed to the converter; larger ones are refused
+  const kPictureHead = 65536;  // enough of a file to tell what it is
+  const kStripBytes = 4 << 20;  // of decoded photo handed to the converter at a time
   const kStepMs = 4000 / (25_175_000 / 359_200);  // a scroller step: four retraces at 70.086 Hz
   const kExample = '\n\n\n       Dear Mum,\n\n  happy International Women\'s Day!\n\n' +
       '    Thank you for every morning\n       and every cup of tea.\n\n          With love, Anya\n';
@@ -21,7 +22,7 @@
   const state = {
     picture: null,  // the BMP
     pictureName: '',
-    photo: null,  // the chosen photo's pixels, {width, height, rgba}, kept for re-cropping
+    photo: null,  // the chosen photo as the browser's bitmap, {width, height, bitmap}, kept for re-cropping
     focus: null,  // {x, y} fractions of the photo; null: the converter's default
     tune: null,
     tuneName: '',
@@ -107,16 +108,25 @@
   }
 
   // --- the picture: decoded by the browser, made into the intro's picture by its own code ---
+  // Browsers decode a JPEG as the program does (full size, accurate inverse DCT, smooth colour
+  // upsampling, the camera's orientation followed), so the same file gives the same bytes. The
+  // photo is kept only as the browser's bitmap (4 bytes a pixel) and handed to the converter a
+  // strip at a time: a 50-megapixel photo needs about 200 MB beside the page.
   async function decodePhoto(file) {
-    const bitmap = await createImageBitmap(file, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
+    const head = new Uint8Array(await file.slice(0, kPictureHead).arrayBuffer());
+    const kind = Module.UTF8ToString(withBytes(head, (p, n) => Module._vesna_picture_file_problem(p, n)));
+    if (kind !== '') throw new Error(kind);
+    const jpeg = head[0] === 0xFF && head[1] === 0xD8;
+    // The program uses the pixels as stored. Asked to leave a colour profile unapplied, the
+    // browser decodes the photo twice over; a JPEG's profile is taken out instead.
+    const bitmap = jpeg ? await createImageBitmap(await withoutProfile(file)) :
+      await createImageBitmap(file, {colorSpaceConversion: 'none', premultiplyAlpha: 'none'});
     const problem = Module.UTF8ToString(Module._vesna_check_picture_size(bitmap.width, bitmap.height));
-    if (problem !== '' || bitmap.width * bitmap.height > kLargestSource)
-      throw new Error(problem || 'it has too many pixels for this page');
-    const canvas = new OffscreenCanvas(bitmap.width, bitmap.height);
-    const context = canvas.getContext('2d', {colorSpace: 'srgb'});
-    context.drawImage(bitmap, 0, 0);
-    return {width: bitmap.width, height: bitmap.height, bitmap,
-      rgba: context.getImageData(0, 0, bitmap.width, bitmap.height).data};
+    if (problem !== '') {
+      bitmap.close();
+      throw new Error(problem);
+    }
+    return {width: bitmap.width, height: bitmap.height, bitmap};
   }
 
   // The focus as the converter takes it: where the frame meets the photo's edge, the edge
@@ -128,11 +138,84 @@
     return {x: edge(state.focus.x, crop.width / 2), y: edge(state.focus.y, crop.height / 2)};
   }
 
+  // The JPEG without its ICC profile segments (APP2 "ICC_PROFILE"); everything from the start of
+  // the scan on is kept as it is.
+  async function withoutProfile(file) {
+    const bytes = new Uint8Array(await file.arrayBuffer());
+    const kept = [bytes.subarray(0, 2)];
+    let at = 2;
+    while (at + 4 <= bytes.length && bytes[at] === 0xFF && bytes[at + 1] !== 0xDA) {
+      if (bytes[at + 1] === 0xFF) {  // fill byte
+        kept.push(bytes.subarray(at, at + 1));
+        at += 1;
+        continue;
+      }
+      const end = Math.min(bytes.length, at + 2 + ((bytes[at + 2] << 8) | bytes[at + 3]));
+      const label = String.fromCharCode(...bytes.subarray(at + 4, Math.min(end, at + 16)));
+      if (!(bytes[at + 1] === 0xE2 && label === 'ICC_PROFILE\0')) kept.push(bytes.subarray(at, end));
+      at = end;
+    }
+    kept.push(bytes.subarray(at));
+    return new Blob(kept, {type: 'image/jpeg'});
+  }
+
+  // A video frame of an upright bitmap holds the pixels as stored, with the turn and flip that
+  // make them upright: together they name the EXIF orientation.
+  const kOrientations = {'0': 1, '0f': 2, '180': 3, '180f': 4, '90f': 5, '90': 6, '270f': 7, '270': 8};
+
+  // The photo's rows, a strip at a time, into the converter: read from the bitmap as a video
+  // frame, which copies out any rectangle of it, or else drawn strip by strip on a canvas (which
+  // makes a copy of the whole bitmap on the way).
+  async function feedPhoto(photo, options) {
+    const frame = typeof VideoFrame === 'function' ? new VideoFrame(photo.bitmap, {timestamp: 0}) : null;
+    const orientation = frame ? kOrientations[`${frame.rotation ?? 0}${frame.flip ? 'f' : ''}`] ?? 1 : 1;
+    const width = frame ? frame.codedWidth : photo.width;
+    const height = frame ? frame.codedHeight : photo.height;
+    Module._vesna_picture_begin(width, height, orientation, ...options);
+    const rows = Math.max(1, Math.floor(kStripBytes / (width * 4)));
+    const buffer = Module._malloc(width * rows * 4);
+    const copied = new Uint8Array(width * rows * 4);  // the module's memory may move meanwhile
+    const context = frame ? null : new OffscreenCanvas(width, rows).getContext('2d', {willReadFrequently: true});
+    const bitmap = photo.bitmap;
+    try {
+      for (let y = 0; y < height; y += rows) {
+        const n = Math.min(rows, height - y);
+        const strip = copied.subarray(0, width * n * 4);
+        if (frame) {
+          await frame.copyTo(strip, {rect: {x: 0, y, width, height: n}, format: 'RGBA'});
+        } else {
+          context.clearRect(0, 0, width, rows);
+          context.drawImage(bitmap, 0, y, width, n, 0, 0, width, n);
+          strip.set(context.getImageData(0, 0, width, n).data);
+        }
+        Module.HEAPU8.set(strip, buffer);
+        Module._vesna_picture_rows(y, n, buffer);
+      }
+    } finally {
+      frame?.close();
+      Module._free(buffer);
+    }
+  }
+
+  // One conversion at a time: the converter holds one picture in the making.
+  let converting = Promise.resolve();
   function convertPhoto() {
-    const {width, height, rgba} = state.photo;
+    converting = converting.catch(() => {}).then(convertOnce);
+    return converting;
+  }
+
+  async function convertOnce() {
+    const photo = state.photo;
+    if (photo === null) return;
     const focus = sentFocus();
-    const bmp = withBytes(rgba, (p) => Module._vesna_make_picture(width, height, p, $('pad').checked ? 1 : 0,
-        $('plain').checked ? 1 : 0, $('natural').checked ? 1 : 0, focus.x, focus.y));
+    const options = [$('pad').checked ? 1 : 0, $('plain').checked ? 1 : 0, $('natural').checked ? 1 : 0, focus.x, focus.y];
+    let bmp = 0;
+    try {
+      await feedPhoto(photo, options);
+    } finally {
+      bmp = Module._vesna_picture_finish();
+    }
+    if (state.photo !== photo) return;  // another photo, or none, was chosen meanwhile
     state.picture = Module.HEAPU8.slice(bmp, bmp + kPictureBytes);
     const low = Module._vesna_low_contrast(bmp) / 10;
     verdict('picture-verdict', `${state.pictureName}: ready. White text stands out clearly on ` +
@@ -144,6 +227,8 @@
     const file = $('picture').files[0];
     if (!file) return;
     verdict('picture-verdict', `${file.name}: reading…`, true);
+    state.photo?.bitmap.close();  // its memory now, not when the collector comes
+    state.photo = null;
     try {
       state.photo = await decodePhoto(file);
     } catch (e) {
@@ -155,7 +240,7 @@
     state.pictureName = file.name;
     state.focus = null;
     $('use-photo').checked = true;
-    convertPhoto();
+    await convertPhoto();
     checkText();
   }
 
@@ -173,9 +258,9 @@
     checkText();
   }
 
-  function pictureOptionChanged() {
+  async function pictureOptionChanged() {
     if (state.photo === null) return;
-    convertPhoto();
+    await convertPhoto();
     checkText();
   }
 
@@ -210,8 +295,7 @@
     const release = () => {
       if (drag === null) return;
       drag = null;
-      convertPhoto();
-      changed();
+      convertPhoto().then(changed);
     };
     screen.addEventListener('pointerup', release);
     screen.addEventListener('pointercancel', release);

@@ -16,6 +16,7 @@
 #include <cstring>
 
 #include "greeting/native/decoders.h"
+#include "greeting/orientation.h"
 
 namespace greeting {
 namespace {
@@ -87,10 +88,6 @@ int OrientationTag(const jpeg_decompress_struct& info) {
   return 1;
 }
 
-bool SwapsSides(int orientation) {
-  return orientation >= 5;
-}
-
 // What libjpeg may allocate: a progressive (or multi-scan) file keeps every component's
 // coefficients until its last scan.
 long DecoderMemory(const jpeg_decompress_struct& info) {
@@ -143,48 +140,28 @@ bool Start(Jpeg& j, std::span<const std::uint8_t> file, int& orientation) {
   return true;
 }
 
-// The EXIF orientations 1-8: the stored pixel shown at (x, y) is, after swapping x and y when
-// `transpose`, mirrored across as `flip_x` and up-down as `flip_y` say.
-struct Orientation {
-  bool flip_x, flip_y, transpose;
-};
-constexpr Orientation kOrientations[9] = {
-    {false, false, false}, {false, false, false}, {true, false, false},
-    {true, true, false},   {false, true, false},  {false, false, true},
-    {false, true, true},   {true, true, true},    {true, false, true},
-};
-
-// A decoded row in RGB, mirrored when the orientation says so: CMYK as inverted inks,
-// R = C x K / 255 and so on, rounded down.
-void ToRgb(const std::uint8_t* in, int width, bool ink, bool mirror, std::uint8_t* out) {
+// A decoded row in RGB: CMYK as inverted inks, R = C x K / 255 and so on, rounded down.
+void ToRgb(const std::uint8_t* in, int width, bool ink, std::uint8_t* out) {
   for (int x = 0; x < width; ++x) {
     const std::uint8_t* p = in + static_cast<std::size_t>(x) * (ink ? 4 : 3);
-    std::uint8_t* q = out + static_cast<std::size_t>(mirror ? width - 1 - x : x) * 3;
+    std::uint8_t* q = out + static_cast<std::size_t>(x) * 3;
     for (int c = 0; c < 3; ++c) q[c] = ink ? static_cast<std::uint8_t>(p[c] * p[3] / 255) : p[c];
   }
 }
 
-// Each stored row to the maker as the camera meant it to stand: a row, or, for a photo taken on
-// its side, a column. `decoded` holds one row as libjpeg gives it, `rgb` one in RGB.
-bool ReadRows(Jpeg& j, int orientation, PictureMaker& maker, std::uint8_t* decoded,
-              std::uint8_t* rgb) {
+// Each stored row to the photo. `decoded` holds one row as libjpeg gives it, `rgb` one in RGB.
+bool ReadRows(Jpeg& j, OrientedPhoto& photo, std::uint8_t* decoded, std::uint8_t* rgb) {
   if (setjmp(j.errors.jump)) return false;
-  const Orientation& o = kOrientations[orientation];
   const int width = static_cast<int>(j.info.output_width);
-  const int height = static_cast<int>(j.info.output_height);
   const bool ink = j.info.out_color_space == JCS_CMYK;
   const std::span<const std::uint8_t> line(rgb, static_cast<std::size_t>(width) * 3);
   while (j.info.output_scanline < j.info.output_height) {
-    const int stored = static_cast<int>(j.info.output_scanline);
+    const int y = static_cast<int>(j.info.output_scanline);
     JSAMPROW row = decoded;
     jpeg_read_scanlines(&j.info, &row, 1);
-    const int at = o.flip_y ? height - 1 - stored : stored;
-    if (o.transpose ? !maker.WantsColumn(at) : !maker.Wants(at)) continue;
-    ToRgb(decoded, width, ink, o.flip_x, rgb);
-    if (o.transpose)
-      maker.AddColumn(at, line, 3);
-    else
-      maker.AddRow(at, line, 3);
+    if (!photo.Wants(y)) continue;
+    ToRgb(decoded, width, ink, rgb);
+    photo.AddStoredRow(y, line, 3);
   }
   jpeg_finish_decompress(&j.info);
   return true;
@@ -206,14 +183,14 @@ bool DecodeJpeg(std::span<const std::uint8_t> file, const PictureOptions& option
   problem = CheckPictureSize(j.info.image_width, j.info.image_height);
   if (!problem.empty()) return false;
   const int w = static_cast<int>(j.info.output_width), h = static_cast<int>(j.info.output_height);
-  PictureMaker maker(SwapsSides(orientation) ? h : w, SwapsSides(orientation) ? w : h, options);
+  OrientedPhoto photo(w, h, orientation, options);
   std::vector<std::uint8_t> decoded(static_cast<std::size_t>(w) * j.info.output_components);
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * 3);
-  if (!ReadRows(j, orientation, maker, decoded.data(), rgb.data()) || j.errors.damaged) {
+  if (!ReadRows(j, photo, decoded.data(), rgb.data()) || j.errors.damaged) {
     problem = Failure(j.errors);
     return false;
   }
-  bmp = maker.Finish();
+  bmp = photo.Finish();
   return true;
 }
 

@@ -13,6 +13,7 @@ import puppeteer from 'puppeteer-core';
 
 import {serve} from '../serve.mjs';
 import {makerTests} from './maker_test.mjs';
+import {pictureTests} from './picture_test.mjs';
 
 const [site, vesna, screenshot] = process.argv.slice(2);
 const kChipRate = 49716;
@@ -125,6 +126,7 @@ try {
   await testHook(browser, origin, 'esc@1', false);
   await testHook(browser, origin, '', true);
   await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna});
+  await pictureTests(browser, origin, {openPage, scratch, vesna});
   await realTime(browser, origin);
   assert.deepEqual(problems, [], 'no page logs an error or a warning');
   console.log('ok: no console errors or warnings');
