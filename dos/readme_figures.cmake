@@ -1,0 +1,56 @@
+# cmake -DREADME=... -DPROGRAM=VESNA.EXE -DEXE=... -DIMAGE=... -DFIGURES=size,memory -P this
+# Holds the README's figures for a DOS program to the program just built: its size in bytes,
+# written "`NAME` (N bytes)", and the conventional memory it needs, written "N KiB" after the
+# program's name (DOS gives it the PSP's 256 bytes and then its image and zeroed memory).
+# A figure that differs fails the build with the figure to write.
+cmake_minimum_required(VERSION 3.25)
+string(REPLACE "," ";" FIGURES "${FIGURES}")
+file(SIZE ${EXE} bytes)
+file(READ ${IMAGE} layout LIMIT 8 HEX)
+# The image's layout starts with two little-endian words: image bytes, memory bytes.
+string(SUBSTRING ${layout} 8 8 memory_hex)
+set(memory_bytes 0)
+foreach(at 6 4 2 0)
+  string(SUBSTRING ${memory_hex} ${at} 2 byte)
+  math(EXPR memory_bytes "(${memory_bytes} << 8) + 0x${byte}")
+endforeach()
+math(EXPR kib "(${memory_bytes} + 256 + 1023) / 1024")
+
+# N with a comma between thousands, as the README writes numbers.
+function(grouped n out)
+  set(text "")
+  while(n GREATER_EQUAL 1000)
+    math(EXPR rest "${n} % 1000")
+    math(EXPR n "${n} / 1000")
+    string(LENGTH "${rest}" digits)
+    if(digits EQUAL 1)
+      set(rest "00${rest}")
+    elseif(digits EQUAL 2)
+      set(rest "0${rest}")
+    endif()
+    set(text ",${rest}${text}")
+  endwhile()
+  set(${out} "${n}${text}" PARENT_SCOPE)
+endfunction()
+
+file(READ ${README} readme)
+set(problems "")
+if("size" IN_LIST FIGURES)
+  grouped(${bytes} want)
+  string(REGEX MATCH "`${PROGRAM}` \\(([0-9,]+) bytes\\)" found "${readme}")
+  if(NOT CMAKE_MATCH_1 STREQUAL want)
+    string(APPEND problems "\n  ${PROGRAM} is ${want} bytes; the README says '${CMAKE_MATCH_1}'")
+  endif()
+endif()
+if("memory" IN_LIST FIGURES)
+  # The first "N KiB" after the program's name first appears.
+  string(FIND "${readme}" "`${PROGRAM}" at)
+  string(SUBSTRING "${readme}" ${at} -1 after)
+  string(REGEX MATCH "([0-9]+) KiB" found "${after}")
+  if(at EQUAL -1 OR NOT CMAKE_MATCH_1 STREQUAL kib)
+    string(APPEND problems "\n  ${PROGRAM} needs ${kib} KiB; the README says '${CMAKE_MATCH_1}'")
+  endif()
+endif()
+if(problems)
+  message(FATAL_ERROR "README.md does not match the build:${problems}")
+endif()
