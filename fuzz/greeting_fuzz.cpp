@@ -16,8 +16,11 @@
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> bytes(data, size);
 
-  const greeting::TextResult text = greeting::ConvertText(bytes);
-  if (text.ok() && !greeting::CheckGreeting(text.greeting).empty()) std::abort();
+  for (const greeting::TextOptions layout :
+       {greeting::TextOptions{}, {.wrap = true, .center = true}}) {
+    const greeting::TextResult text = greeting::ConvertText(bytes, layout);
+    if (text.ok() && !greeting::CheckGreeting(text.greeting, text.font).empty()) std::abort();
+  }
 
   greeting::Card card;
   std::string problem;

@@ -2,7 +2,9 @@
 # Makes docs/greeting/: five pictures before and after `vesna --picture` (the photograph
 # scaled to 4:3 on the left, what the intro shows on the right); the README's greeting over its
 # photo with the natural colours and with the default, readable ones; an upright photo
-# cropped to its centre and by default; and the example photo the README's greeting uses.
+# cropped to its centre and by default; the Polish and the Vietnamese greetings over a photo,
+# before and after (natural and readable colours; the centre and the default crop); and the
+# example photo the README's greeting uses.
 # Run by hand from the repository's root after a release build:
 #   tools/greeting/make_examples.sh
 # Needs Debian's python3-skimage (its sample photographs) and imagemagick.
@@ -64,3 +66,25 @@ for focus in centre default; do
 done
 convert "$scratch/photo.png" "$scratch/centre.png" "$scratch/default.png" +append +repage -strip \
   "$out/crop.png"
+
+# The Polish greeting over the portrait, natural (left) and readable (right); the Vietnamese
+# one over the upright photo, cropped to its centre (left) and by default (right): each at the
+# frame in which its last line has just risen in whole.
+screen_at() {  # RETRACE OUT.png ARGS...
+  local retrace=$1 shot=$2
+  shift 2
+  "$vesna" --headless "$@" --keys esc@2,esc-up@3,esc@300,esc-up@301 \
+    --screenshot "$retrace:$scratch/shot.png" >/dev/null
+  convert "$scratch/shot.png" -filter point -resize 320x240\! +repage "$shot"
+}
+for style in natural readable; do
+  screen_at 2860 "$scratch/pl-$style.png" --text "$out/babcia.txt" --wrap --center \
+    --picture "$photos/astronaut.png" --picture-style "$style"
+done
+convert "$scratch/pl-natural.png" "$scratch/pl-readable.png" +append +repage -strip "$out/polish.png"
+screen_at 2860 "$scratch/vi-centre.png" --text "$out/me.txt" --wrap --center \
+  --picture "$scratch/upright.png" --picture-focus 0.5,0.5
+screen_at 2860 "$scratch/vi-default.png" --text "$out/me.txt" --wrap --center \
+  --picture "$scratch/upright.png"
+convert "$scratch/vi-centre.png" "$scratch/vi-default.png" +append +repage -strip \
+  "$out/vietnamese.png"
