@@ -114,7 +114,7 @@ std::size_t LeadingSpaces(const std::vector<Cell>& cells) {
 
 void TrimSpaces(std::vector<Cell>& cells) {
   while (!cells.empty() && IsSpace(cells.back())) cells.pop_back();
-  cells.erase(cells.begin(), cells.begin() + static_cast<std::ptrdiff_t>(LeadingSpaces(cells)));
+  cells.erase(cells.begin(), std::find_if_not(cells.begin(), cells.end(), IsSpace));
 }
 
 // Where a line too long for the screen is broken: at the last space that fits with a word
@@ -191,12 +191,12 @@ class Converter {
                  std::to_string(kMaxLineCharacters) + " fit across the screen");
     }
     while (options_.wrap && cells.size() > kMaxLineCharacters) {
-      const auto at = static_cast<std::ptrdiff_t>(BreakAt(cells));
-      std::vector<Cell> rest(cells.begin() + at, cells.end());
-      cells.resize(static_cast<std::size_t>(at));
-      while (!cells.empty() && IsSpace(cells.back())) cells.pop_back();
-      Add(std::move(cells));
-      cells.assign(rest.begin() + static_cast<std::ptrdiff_t>(LeadingSpaces(rest)), rest.end());
+      const auto at = cells.begin() + static_cast<std::ptrdiff_t>(BreakAt(cells));
+      std::vector<Cell> row(cells.begin(), at);
+      while (!row.empty() && IsSpace(row.back())) row.pop_back();
+      Add(std::move(row));
+      cells.erase(cells.begin(), at);
+      cells.erase(cells.begin(), std::find_if_not(cells.begin(), cells.end(), IsSpace));
     }
     Add(std::move(cells));
   }
