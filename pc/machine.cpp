@@ -36,7 +36,10 @@ void Machine::DeliverDueTicks() {
   }
 }
 
+// Not from a tick's handler: it runs at its tick's time however late the host woke for the tick,
+// and the main flow catches up after it, so a retrace that follows the tick closely is caught.
 void Machine::CatchUpWithWall() {
+  if (running_tick_ != 0) return;
   const std::uint64_t wall = host_.WallDot();
   if (wall > now_) AdvanceTo(wall);
 }

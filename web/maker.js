@@ -507,8 +507,8 @@
   // card, which the page reads as data.
   async function singleFile() {
     const fetchText = async (name) => (await fetch(name)).text();
-    const [page, style, player, worklet, program] = await Promise.all(
-        ['index.html', 'style.css', 'player.js', 'sound.js', 'vesna.js'].map(fetchText));
+    const [page, style, engine, player, worklet, program] = await Promise.all(
+        ['index.html', 'style.css', 'engine.js', 'player.js', 'sound.js', 'vesna.js'].map(fetchText));
     const wasm = new Uint8Array(await (await fetch('vesna.wasm')).arrayBuffer());
     const body = new DOMParser().parseFromString(page, 'text/html').body;
     body.querySelector('a[href="maker.html"]')?.remove();
@@ -521,6 +521,7 @@
       `<style>${style}</style>\n</head>\n<body>`,
       body.innerHTML,  // the site's own markup, parsed and written back
       inline(`window.vesnaOffline = ${JSON.stringify(carried)};`),
+      inline(engine),
       inline(player),
       inline(program),
       '</body>\n</html>\n',

@@ -1,69 +1,120 @@
-// The player page: hosts vesna's WebAssembly build on a canvas with WebAudio. index.html plays
-// the intro after a click (index.html?trace: and shows its trace at the end);
-// index.html?test&keys=LIST runs it headless, as fast as the CPU goes, and writes the trace into
-// <pre id="trace"> with the title "done N" (N lines).
+// The player page: vesna's WebAssembly build (run by engine.js, in a worker where there is one)
+// on a canvas with WebAudio. index.html plays the intro after a click or tap (index.html?trace:
+// and shows its trace at the end); index.html?test&keys=LIST runs it headless, as fast as the
+// CPU goes, and writes the trace into <pre id="trace"> with the title "done N" (N lines).
 'use strict';
 
 (() => {
   const kChipRate = 49716;
   const kEscape = 1;
   const kEscapeUp = 129;
+  // How long the sound's clock may stand still after the start before the pictures go on
+  // without it, and while playing before the page says the sound has stopped.
+  const kSoundWaitMs = 1000;
+  const kSoundStallMs = 500;
+  // Two taps closer than this in time (and kDoubleTapPx in space) are one double tap.
+  const kDoubleTapMs = 300;
+  const kDoubleTapPx = 40;
+  const kProblemsShown = 8;
   const params = new URLSearchParams(window.location.search);
   // Set by the maker's single file, which carries the program, the worklet and the card inside.
   const offline = window.vesnaOffline ?? null;
   const $ = (id) => document.getElementById(id);
   const screen = $('screen');
   const start = $('start');
-  let consoleText = '';
-  let audio = null;  // the AudioContext
-  let sound = null;  // its worklet node
-  let fader = null;  // the gain between the worklet and the speakers
-  let clockOrigin = 0;  // the context's frame at virtual time 0
-  let underruns = 0;
-  let running = false;
+  const touch = window.matchMedia('(pointer: coarse)').matches;
+  const delay = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
-  function showProblem(text) {
-    $('problem').textContent = text;
-    $('problem').hidden = false;
+  // --- the engine: in a worker with the canvas where the browser can, else on this thread ---
+  let engine = null;  // its port
+  let sameThread = false;
+  function openEngine() {
+    const wasm = offline !== null ? fromBase64Url(offline.wasm) : undefined;
+    if (offline === null && window.Worker && screen.transferControlToOffscreen) {
+      engine = new Worker('engine.js');
+      const canvas = screen.transferControlToOffscreen();
+      engine.postMessage({canvas}, [canvas]);
+    } else {
+      const channel = new MessageChannel();
+      engine = channel.port1;
+      sameThread = true;
+      window.Module = window.vesnaEngine(channel.port2, screen, wasm);
+    }
+    engine.onmessage = (event) => receive(event.data);
   }
 
-  // What the C++ side calls (pc/hosts/browser/: the audio clock, the host and its sound).
-  const hooks = {
-    clockFrames: () => Math.round(audio.currentTime * audio.sampleRate) - clockOrigin,
-    clockRate: () => audio.sampleRate,
-    startClock: () => {
-      clockOrigin = Math.round(audio.currentTime * audio.sampleRate);
-    },
-    sound: (pointer, count) => {
-      const samples = Module.HEAP16.subarray(pointer >> 1, (pointer >> 1) + count);
-      const chunk = new Float32Array(count);
-      for (let i = 0; i < count; ++i) chunk[i] = samples[i] / 32768;
-      sound.port.postMessage(chunk, [chunk.buffer]);
-    },
-    silence: () => sound.port.postMessage('stop'),
-    underruns: () => underruns,
-    ended: () => {
-      running = false;
-      if (sound !== null) sound.port.postMessage('stop');
-      $('text-screen').textContent = consoleText;  // the credits, already UTF-8
-      $('text-screen').hidden = false;
-      screen.hidden = true;
-      if (params.has('trace')) {
-        $('trace').textContent = Module.FS.readFile('/trace.txt', {encoding: 'utf8'});
-        $('trace').hidden = false;
-      }
-    },
-  };
+  const waiting = new Map();  // replies the page awaits, by type
+  function ask(message, reply) {
+    return new Promise((resolve) => {
+      waiting.set(reply, resolve);
+      engine.postMessage(message);
+    });
+  }
 
-  window.Module = {
-    vesna: hooks,
-    wasmBinary: offline !== null ? fromBase64Url(offline.wasm) : undefined,
-    print: (line) => {
-      consoleText += line + '\n';
-    },
-    printErr: (line) => showProblem(line),
-    onRuntimeInitialized: () => (params.has('test') ? runTest() : offerStart()),
-  };
+  function receive(data) {
+    if (waiting.has(data.type)) {
+      waiting.get(data.type)(data);
+      waiting.delete(data.type);
+      return;
+    }
+    switch (data.type) {
+      case 'ready': return params.has('test') ? runTest() : offerStart();
+      case 'problem': return problems.push(data.line);
+      case 'failed': return failed(data.status);
+      case 'first-frame': return performance.mark('vesna-first-frame');
+      case 'test-done': return testDone(data);
+      case 'ended': return ended(data);
+    }
+  }
+
+  // --- problems, in words a person reads ---
+  const problems = [];
+  // The program names the files it reads; here they came from the link or the maker.
+  function plainWords(line) {
+    return line
+        .replace(/^\/greeting\.txt:(\d+):(\d+): /, 'line $1, column $2: ')
+        .replace(/^\/greeting\.txt:(\d+): /, 'line $1: ')
+        .replace(/^\/greeting\.txt: /, 'the text: ')
+        .replace(/^\/greeting\.vesna: /, 'the greeting: ');
+  }
+
+  function showProblems(heading, lines, offerBuiltIn) {
+    const box = $('problem');
+    box.replaceChildren();
+    const title = document.createElement('p');
+    title.textContent = heading;
+    box.append(title);
+    if (lines.length > 0) {
+      const list = document.createElement('ul');
+      for (const line of lines.slice(0, kProblemsShown)) {
+        const item = document.createElement('li');
+        item.textContent = plainWords(line);
+        list.append(item);
+      }
+      if (lines.length > kProblemsShown) {
+        const more = document.createElement('li');
+        more.textContent = `and ${lines.length - kProblemsShown} more`;
+        list.append(more);
+      }
+      box.append(list);
+    }
+    if (offerBuiltIn) {
+      const button = document.createElement('button');
+      button.type = 'button';
+      button.id = 'built-in';
+      button.textContent = 'Play the built-in greeting';
+      button.addEventListener('click', () => {
+        window.location.replace(window.location.pathname);
+      });
+      box.append(button);
+    }
+    box.hidden = false;
+  }
+
+  function showNotice(text) {
+    $('notice').textContent = text;
+    $('notice').hidden = text === '';
+  }
 
   // --- a greeting of one's own: the text from a link's fragment, or the maker's card ---
   function fromBase64Url(text) {
@@ -71,54 +122,54 @@
     return Uint8Array.from(binary, (c) => c.charCodeAt(0));
   }
 
-  // The options that give the run the greeting, its files written where the run reads them.
-  // The converter checks what comes from outside as it checks any file.
-  function greetingOptions() {
+  // The files and options that give the run the greeting. The program checks what comes from
+  // outside as it checks any file.
+  let ownGreeting = false;
+  function greeting() {
     const fragment = new URLSearchParams(window.location.hash.slice(1));
+    const files = {};
     const options = [];
     try {
       if (fragment.has('text')) {
-        Module.FS.writeFile('/greeting.txt', fromBase64Url(fragment.get('text')));
+        files['/greeting.txt'] = fromBase64Url(fragment.get('text'));
         options.push('--text', '/greeting.txt');
         if (fragment.has('wrap')) options.push('--wrap');
         if (fragment.has('center')) options.push('--center');
       }
       const card = offline !== null ? offline.card : params.has('card') ? localStorage.getItem('vesna-card') : null;
       if (card !== null) {
-        Module.FS.writeFile('/greeting.vesna', fromBase64Url(card));
+        files['/greeting.vesna'] = fromBase64Url(card);
         options.push('--card', '/greeting.vesna');
       }
     } catch (e) {
-      showProblem('The greeting in this link is damaged; playing the built-in one.');
-      return [];
+      showProblems('The greeting in this link is damaged; playing the built-in one.', [], false);
+      return {files: {}, options: []};
     }
-    return options;
+    ownGreeting = options.length > 0;
+    return {files, options};
+  }
+
+  function failed(status) {
+    document.title = `failed ${status}`;
+    stopTicks();
+    screen.hidden = true;
+    showProblems(ownGreeting ? 'This greeting cannot be played:' : 'The intro cannot start here:',
+                 problems, ownGreeting);
   }
 
   // --- the test hook ---
-  function wavSamples(wav) {
-    const view = new DataView(wav.buffer, wav.byteOffset, wav.byteLength);
-    for (let at = 12; at + 8 <= wav.length; at += 8 + view.getUint32(at + 4, true)) {
-      if (String.fromCharCode(...wav.subarray(at, at + 4)) === 'data')
-        return new Int16Array(wav.slice(at + 8, at + 8 + view.getUint32(at + 4, true)).buffer);
-    }
-    return new Int16Array(0);
-  }
-
   function runTest() {
-    const args = ['--headless', '--trace', '/trace.txt', '--wav', '/sound.wav', ...greetingOptions()];
+    const {files, options} = greeting();
+    const args = ['--headless', '--trace', '/trace.txt', '--wav', '/sound.wav', ...options];
     const keys = params.get('keys');
     if (keys) args.push('--keys', keys);
-    const status = Module.callMain(args);
-    if (status !== 0) {  // the program said why, through printErr
-      document.title = `failed ${status}`;
-      return;
-    }
-    const trace = Module.FS.readFile('/trace.txt', {encoding: 'utf8'});
-    const samples = wavSamples(Module.FS.readFile('/sound.wav'));
+    engine.postMessage({type: 'run', test: true, args, files});
+  }
+
+  function testDone({trace, samples}) {
     // Samples [from, from + count) as the bytes of 16-bit little-endian PCM, base64.
     window.vesnaTest = {
-      status,
+      status: 0,
       sampleCount: samples.length,
       samples: (from, count) => {
         const bytes = new Uint8Array(samples.buffer, from * 2, Math.min(count, samples.length - from) * 2);
@@ -135,12 +186,9 @@
     document.title = 'done ' + trace.split('\n').filter((line) => line !== '').length;
   }
 
-  // --- playing ---
-  function offerStart() {
-    start.textContent = 'Click to start';
-    start.disabled = false;
-    start.addEventListener('click', play, {once: true});
-  }
+  // --- the sound ---
+  let audio = null;  // the AudioContext
+  let fader = null;  // the gain between the worklet and the speakers
 
   async function openSound() {
     try {
@@ -150,90 +198,204 @@
     }
     // A page from file:// has no origin for a Blob URL to share, so its worklet comes as data.
     const worklet = offline !== null ? `data:text/javascript,${encodeURIComponent(offline.worklet)}` : 'sound.js';
+    const resumed = audio.resume();  // within the click, as browsers want
     await audio.audioWorklet.addModule(worklet);
-    sound = new AudioWorkletNode(audio, 'vesna-sound', {
+    const node = new AudioWorkletNode(audio, 'vesna-sound', {
       numberOfInputs: 0,
       outputChannelCount: [1],
       processorOptions: {step: kChipRate / audio.sampleRate},
     });
-    sound.port.onmessage = (event) => {
-      underruns = event.data;
-    };
     fader = new GainNode(audio, {gain: 1});
-    sound.connect(fader).connect(audio.destination);
-    await audio.resume();
+    node.connect(fader).connect(audio.destination);
+    // The engine hands its samples to the worklet itself.
+    const channel = new MessageChannel();
+    node.port.postMessage(channel.port1, [channel.port1]);
+    engine.postMessage({type: 'sound', port: channel.port2, rate: audio.sampleRate}, [channel.port2]);
+    await resumed;
+  }
+
+  // True once the context's clock moves; false if it has not within `ms`.
+  async function soundMoves(ms) {
+    for (let waited = 0; waited < ms; waited += 20) {
+      if (audio !== null && audio.state === 'running' && audio.currentTime > 0) return true;
+      await delay(20);
+    }
+    return false;
+  }
+
+  // The sound's latest step: the context's time heard at a moment, in seconds of the
+  // performance clock's epoch (the engine's thread has its own origin).
+  function soundStamp() {
+    const stamp = audio.getOutputTimestamp?.();
+    if (stamp !== undefined && stamp.contextTime > 0)
+      return {context: stamp.contextTime, at: (performance.timeOrigin + stamp.performanceTime) / 1000};
+    const latency = audio.outputLatency ?? audio.baseLatency ?? 0;
+    return {context: audio.currentTime - latency, at: (performance.timeOrigin + performance.now()) / 1000};
+  }
+
+  // --- playing ---
+  let source = 'wall';  // the clock the pictures follow: 'sound' or 'wall'
+  let ticking = false;
+  let lastTick = null;
+  let interval = 1 / 60;  // between display refreshes, in seconds
+  let soundSeen = {time: -1, at: 0};  // the context's time when it last moved, and when
+
+  function offerStart() {
+    start.textContent = touch ? 'Tap to start' : 'Click to start';
+    start.disabled = false;
+    start.addEventListener('click', play, {once: true});
+  }
+
+  async function play() {
+    start.hidden = true;
+    const {files, options} = greeting();
+    const opened = openSound().catch(() => null);
+    const moving = await Promise.race([opened.then(() => soundMoves(kSoundWaitMs)), delay(kSoundWaitMs).then(() => false)]);
+    useSource(moving ? 'sound' : 'wall');
+    listen();
+    ticking = true;
+    window.requestAnimationFrame(tick);
+    const trace = params.has('trace') ? ['--trace', '/trace.txt'] : [];
+    engine.postMessage({type: 'run', test: false, args: [...trace, ...options], files});
+  }
+
+  function useSource(next) {
+    source = next;
+    showNotice(next === 'sound' ? '' : 'no sound');
+  }
+
+  // Which clock to follow: the sound's while it moves, the page's while it does not.
+  function checkSound(at) {
+    if (audio === null || document.hidden) return;
+    const time = audio.currentTime;
+    if (time !== soundSeen.time) soundSeen = {time, at};
+    const moving = audio.state === 'running' && at - soundSeen.at < kSoundStallMs;
+    if (moving && source === 'wall' && time > 0) useSource('sound');
+    else if (!moving && source === 'sound') useSource('wall');
+  }
+
+  function tick(time) {
+    if (!ticking) return;
+    if (lastTick !== null) interval += ((time - lastTick) / 1000 - interval) / 16;
+    lastTick = time;
+    checkSound(time);
+    engine.postMessage({
+      type: 'tick',
+      at: (performance.timeOrigin + time) / 1000,
+      interval,
+      source,
+      stamp: source === 'sound' ? soundStamp() : null,
+    });
+    window.requestAnimationFrame(tick);
+  }
+
+  function stopTicks() {
+    ticking = false;
+  }
+
+  function ended({console: text, trace}) {
+    stopTicks();
+    $('text-screen').textContent = text;  // the credits, already UTF-8
+    $('text-screen').hidden = false;
+    screen.hidden = true;
+    if (params.has('trace') && trace !== null) {
+      $('trace').textContent = trace;
+      $('trace').hidden = false;
+    }
   }
 
   // A pause fades the sound out over a few milliseconds before the clock stops, and back in
   // after it starts again, so neither clicks.
   const kFadeSeconds = 0.01;
   async function pause(hidden) {
-    const now = audio.currentTime;
-    fader.gain.cancelScheduledValues(now);
-    fader.gain.setValueAtTime(fader.gain.value, now);
-    if (hidden) {
-      fader.gain.linearRampToValueAtTime(0, now + kFadeSeconds);
-      await new Promise((resolve) => setTimeout(resolve, 3 * kFadeSeconds * 1000));
-      if (document.hidden) await audio.suspend();
-    } else {
-      await audio.resume();
-      fader.gain.linearRampToValueAtTime(1, audio.currentTime + kFadeSeconds);
+    if (hidden) engine.postMessage({type: 'pause', paused: true});
+    if (audio !== null && fader !== null) {
+      const now = audio.currentTime;
+      fader.gain.cancelScheduledValues(now);
+      fader.gain.setValueAtTime(fader.gain.value, now);
+      if (hidden) {
+        fader.gain.linearRampToValueAtTime(0, now + kFadeSeconds);
+        await delay(3 * kFadeSeconds * 1000);
+        if (document.hidden) await audio.suspend();
+      } else {
+        await Promise.race([audio.resume(), delay(kSoundWaitMs)]);
+        fader.gain.linearRampToValueAtTime(1, audio.currentTime + kFadeSeconds);
+      }
     }
-  }
-
-  async function play() {
-    start.hidden = true;
-    try {
-      await openSound();
-    } catch (e) {
-      showProblem('The sound cannot start here: ' + e.message);
-      return;
-    }
-    running = true;
-    listen();
-    window.requestAnimationFrame(draw);
-    const trace = params.has('trace') ? ['--trace', '/trace.txt'] : [];
-    Module.callMain([...trace, ...greetingOptions()]);
-  }
-
-  const image = screen.getContext('2d').createImageData(320, 200);
-  function draw() {
-    if (!running) return;
-    const frame = Module._vesna_take_frame();
-    if (frame !== 0) {
-      if (performance.getEntriesByName('vesna-first-frame').length === 0) performance.mark('vesna-first-frame');
-      image.data.set(Module.HEAPU8.subarray(frame, frame + image.data.length));
-      screen.getContext('2d').putImageData(image, 0, 0);
-    }
-    window.requestAnimationFrame(draw);
+    if (!hidden) engine.postMessage({type: 'pause', paused: false});
   }
 
   function toggleFullscreen() {
-    if (document.fullscreenElement) document.exitFullscreen();
-    else $('stage').requestFullscreen();
+    if (!document.documentElement.requestFullscreen) {  // iPhone: the page's own full view
+      document.body.classList.toggle('full-window');
+    } else if (document.fullscreenElement) {
+      document.exitFullscreen();
+    } else {
+      $('stage').requestFullscreen();
+    }
+  }
+
+  const key = (code) => engine.postMessage({type: 'key', code});
+
+  // A tap or click on the picture is one press of Escape; two in quick succession are one double
+  // tap, which toggles fullscreen and presses nothing. So a tap waits out the double tap's time.
+  let pendingTap = null;  // {timer, x, y, at}
+  function tapped(event) {
+    const near = pendingTap !== null && event.timeStamp - pendingTap.at < kDoubleTapMs &&
+        Math.hypot(event.clientX - pendingTap.x, event.clientY - pendingTap.y) < kDoubleTapPx;
+    if (near) {
+      clearTimeout(pendingTap.timer);
+      pendingTap = null;
+      toggleFullscreen();
+      return;
+    }
+    if (pendingTap !== null) clearTimeout(pendingTap.timer);
+    const timer = setTimeout(() => {
+      pendingTap = null;
+      key(kEscape);
+      key(kEscapeUp);
+    }, kDoubleTapMs);
+    pendingTap = {timer, x: event.clientX, y: event.clientY, at: event.timeStamp};
   }
 
   // Escape, and a tap or click on the picture, are the Escape key; the clock, being the sound's,
   // stops while the page is hidden.
   function listen() {
     document.addEventListener('keydown', (event) => {
-      if (event.code !== 'Escape') return;
+      if (event.code !== 'Escape' || event.repeat) return;
       event.preventDefault();
-      Module._vesna_key(kEscape);
+      key(kEscape);
     });
     document.addEventListener('keyup', (event) => {
-      if (event.code === 'Escape') Module._vesna_key(kEscapeUp);
+      if (event.code === 'Escape') key(kEscapeUp);
     });
-    screen.addEventListener('pointerdown', () => Module._vesna_key(kEscape));
-    screen.addEventListener('pointerup', () => Module._vesna_key(kEscapeUp));
-    screen.addEventListener('dblclick', toggleFullscreen);
+    screen.addEventListener('pointerup', tapped);
+    screen.addEventListener('dblclick', (event) => event.preventDefault());
     document.addEventListener('visibilitychange', () => pause(document.hidden));
   }
 
+  // For the browser tests: the engine's counts of refreshes, frames drawn and frames late, and
+  // how far the picture led the sound; `reset` starts them again.
+  window.vesnaStats = (reset = false) => ask({type: 'stats', reset}, 'stats').then((reply) => reply.stats);
+
   $('fullscreen').addEventListener('click', toggleFullscreen);
-  if (offline === null) {
+  if (!document.documentElement.requestFullscreen) $('fullscreen').textContent = 'Full window';
+  const load = (src) => new Promise((resolve, reject) => {
     const script = document.createElement('script');
-    script.src = 'vesna.js';
+    script.src = src;
+    script.onload = resolve;
+    script.onerror = reject;
     document.head.appendChild(script);
+  });
+  // The single file carries engine.js and vesna.js inline after this script.
+  if (offline !== null) {
+    openEngine();
+  } else if (window.Worker && screen.transferControlToOffscreen) {
+    openEngine();
+  } else {
+    load('engine.js').then(() => {
+      openEngine();
+      return load('vesna.js');
+    });
   }
 })();

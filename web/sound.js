@@ -1,12 +1,16 @@
-// The AudioWorklet that plays the chip's samples as the page's script hands them over (at the
-// chip's 49,716 Hz). Where the browser chose another rate it resamples them with a windowed-sinc
-// filter (16 taps, Blackman window, cut off below the lower of the two Nyquist frequencies); at
-// the chip's own rate that filter is the identity. It counts the render quanta in which it ran
-// dry once the sound had begun.
+// The AudioWorklet that plays the chip's samples as the engine (engine.js) hands them over, at
+// the chip's 49,716 Hz, each chunk with the number of its first sample. Where the browser chose
+// another rate it resamples them with a windowed-sinc filter (16 taps, Blackman window, cut off
+// below the lower of the two Nyquist frequencies); at the chip's own rate that filter is the
+// identity. It tells the engine which sample it plays at which of the context's frames, so the
+// pictures can be shown with the sound, and counts the render quanta in which it ran dry once
+// the sound had begun.
 'use strict';
 
 const kTaps = 16;
 const kPhases = 512;
+// How often the engine hears where the sound is, when nothing moved it: in output frames.
+const kReportEvery = 24000;
 
 // kPhases rows of kTaps weights: row p interpolates at p / kPhases past the middle tap.
 function makeFilter(step) {
@@ -34,41 +38,66 @@ class VesnaSound extends AudioWorkletProcessor {
     this.step = options.processorOptions.step;  // source samples per output frame
     this.filter = makeFilter(this.step);
     this.history = new Float32Array(kTaps);  // the latest source samples, oldest first
+    this.latest = -1;  // the number of history's last sample; -1 before the first
     this.phase = 0;  // how far past history's middle the next output lies, in source samples
     this.chunks = [];
-    this.offset = 0;  // into chunks[0]
+    this.offset = 0;  // into chunks[0].samples
     this.playing = false;
     this.underruns = 0;
+    this.moved = false;  // the samples played no longer follow on from those reported
+    this.reportedAt = -Infinity;
+    this.engine = null;  // the port to the engine, handed over by the page
     this.port.onmessage = (event) => {
-      if (event.data === 'stop') {
-        this.chunks = [];
-        this.playing = false;
-      } else {
-        this.chunks.push(event.data);
-        this.playing = true;
-      }
+      this.engine = event.data;
+      this.engine.onmessage = (message) => this.receive(message.data);
     };
   }
 
-  // The next source sample, or null when none has come yet.
-  next() {
-    while (this.chunks.length > 0 && this.offset >= this.chunks[0].length) {
+  receive(data) {
+    if (data === 'stop') {
+      this.chunks = [];
+      this.playing = false;
+    } else {
+      this.chunks.push(data);
+      this.playing = true;
+    }
+  }
+
+  // The next source sample into history; false when none has come yet.
+  advance() {
+    while (this.chunks.length > 0 && this.offset >= this.chunks[0].samples.length) {
       this.chunks.shift();
       this.offset = 0;
     }
-    if (this.chunks.length === 0) return null;
-    return this.chunks[0][this.offset++];
+    this.history.copyWithin(0, 1);
+    if (this.chunks.length === 0) {
+      this.history[kTaps - 1] = 0;
+      return false;
+    }
+    const chunk = this.chunks[0];
+    const number = chunk.at + this.offset;
+    if (number !== this.latest + 1) this.moved = true;
+    this.latest = number;
+    this.history[kTaps - 1] = chunk.samples[this.offset++];
+    return true;
+  }
+
+  // Which source sample (fractional) the quantum's first output frame plays.
+  report() {
+    const due = this.moved || currentFrame - this.reportedAt >= kReportEvery;
+    if (!this.playing || this.latest < 0 || !due) return;
+    this.engine.postMessage({frame: currentFrame, sample: this.latest - kTaps / 2 + this.phase});
+    this.reportedAt = currentFrame;
+    this.moved = false;
   }
 
   process(inputs, outputs) {
     const out = outputs[0][0];
+    this.report();
     let dry = false;
     for (let i = 0; i < out.length; ++i) {
       while (this.phase >= 1) {
-        const sample = this.next();
-        if (sample === null) dry = true;
-        this.history.copyWithin(0, 1);
-        this.history[kTaps - 1] = sample ?? 0;
+        if (!this.advance()) dry = true;
         this.phase -= 1;
       }
       const row = Math.floor(this.phase * kPhases) * kTaps;
@@ -79,7 +108,8 @@ class VesnaSound extends AudioWorkletProcessor {
     }
     if (dry && this.playing) {
       ++this.underruns;
-      this.port.postMessage(this.underruns);
+      this.moved = true;
+      this.engine.postMessage({underruns: this.underruns});
     }
     return true;
   }

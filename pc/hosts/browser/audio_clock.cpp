@@ -1,6 +1,8 @@
-// The browser's wall clock is the sound's: the clock of the page's AudioContext, so the virtual
-// clock follows what is heard, a little ahead of it so that the samples are there in time. It
-// stops while the page is hidden and the context suspended, and sleeping gives the page its turn.
+// The browser's wall clock is the sound's: the page's script gives the time of the sound being
+// heard, between the steps in which the browser moves it interpolated on the page's own clock,
+// or the page's clock alone while no sound plays (web/engine.js). The virtual clock runs a little
+// ahead of it so that the samples are there in time; the page shows each frame when its moment
+// is heard. It stops while the page is hidden, and sleeping gives the page its turn.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -11,28 +13,27 @@
 namespace pc {
 namespace {
 
-// Frames of the page's clock since it was started, and their rate (see web/player.js).
-EM_JS(double, vesna_clock_frames, (), { return Module.vesna.clockFrames(); });
-EM_JS(int, vesna_clock_rate, (), { return Module.vesna.clockRate(); });
+// Microseconds of the page's clock since the run started.
+EM_JS(double, vesna_clock_us, (), { return Module.vesna.clockMicroseconds(); });
 
 // How far the virtual clock runs ahead of the sound being heard: 100 ms.
 constexpr std::uint64_t kAhead = kDotClock / 10;
+// The page's events run while the flow sleeps, so it may sleep as long as the wait; this
+// bounds the sleep for a clock that jumps (a pause ending).
+constexpr std::uint64_t kLongestSleepUs = 50'000;
 
 }  // namespace
 
 std::uint64_t WallClock::Dot() const {
-  const auto frames = static_cast<std::uint64_t>(vesna_clock_frames());
-  const auto rate = static_cast<std::uint64_t>(vesna_clock_rate());
-  return static_cast<std::uint64_t>((unsigned __int128)frames * kDotClock / rate) + kAhead;
+  const auto us = static_cast<std::uint64_t>(std::max(0.0, vesna_clock_us()));
+  return static_cast<std::uint64_t>((unsigned __int128)us * kDotClock / 1'000'000) + kAhead;
 }
 
-void WallClock::SleepTowards(std::uint64_t dot, std::chrono::microseconds longest) const {
+void WallClock::SleepTowards(std::uint64_t dot, std::chrono::microseconds) const {
   const std::uint64_t now = Dot();
   if (dot <= now) return;
-  const std::uint64_t wait_us = (dot - now) * 1'000'000 / kDotClock;
-  const auto ms = static_cast<unsigned>(
-      std::min<std::uint64_t>(wait_us, static_cast<std::uint64_t>(longest.count())) / 1000);
-  emscripten_sleep(ms);
+  const std::uint64_t wait_us = std::min((dot - now) * 1'000'000 / kDotClock, kLongestSleepUs);
+  emscripten_sleep(static_cast<unsigned>((wait_us + 999) / 1000));  // wakes just after
 }
 
 }  // namespace pc

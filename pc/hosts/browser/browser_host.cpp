@@ -3,7 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <cstring>
 
+#include "pc/clock.h"
 #include "pc/hosts/window.h"
 #include "pc/machine.h"
 
@@ -37,28 +39,46 @@ BrowserHost::~BrowserHost() {
   vesna_run_ended();
 }
 
-// Keys arrive at the retrace start, as from the keyboard; the frame is kept for the page.
+// Keys arrive at the retrace start, as from the keyboard; the frame is kept for its moment.
 void BrowserHost::RetraceCaught(Machine& m, std::uint64_t count) {
   for (const std::uint8_t code : pending_keys_) m.keyboard().Send(code);
   pending_keys_.clear();
   Session::RetraceCaught(m, count);
-  std::copy_n(m.vga().memory.begin(), screen_.size(), screen_.begin());
-  dac_ = m.vga().dac.Entries();
-  graphics_ = m.vga().mode == 0x13;
-  fresh_ = true;
+  Frame& frame = frames_[count % kKeptFrames];
+  std::copy_n(m.vga().memory.begin(), frame.screen.size(), frame.screen.begin());
+  frame.dac = m.vga().dac.Entries();
+  frame.graphics = m.vga().mode == 0x13;
+  frame.retrace = count;
+  frame.dot = m.now() - m.now() % kDotsPerFrame;
+  status_[kLatestRetrace] = static_cast<double>(count);
+  status_[kLatestDot] = static_cast<double>(frame.dot);
   if (emscripten_get_now() - last_yield_ms_ > kLongestTurnMs) {
     emscripten_sleep(0);
     last_yield_ms_ = emscripten_get_now();
   }
 }
 
-const std::uint8_t* BrowserHost::TakeFrame() {
-  if (!fresh_) return nullptr;
-  fresh_ = false;
+const std::uint8_t* BrowserHost::TakeFrame(std::uint64_t dot) {
+  const Frame* due = nullptr;
+  for (const Frame& frame : frames_) {
+    if (frame.retrace != 0 && frame.dot <= dot && (due == nullptr || frame.retrace > due->retrace))
+      due = &frame;
+  }
+  if (due == nullptr || due->retrace == shown_) return nullptr;
+  shown_ = due->retrace;
+  status_[kShownRetrace] = static_cast<double>(due->retrace);
+  status_[kShownDot] = static_cast<double>(due->dot);
+  // One 32-bit RGBA word per colour, then one store per pixel; text mode shows black.
+  std::array<std::uint32_t, 256> colours{};
+  colours.fill(0xff000000u);
+  for (int c = 0; c < 256 && due->graphics; ++c) {
+    colours[c] |= Scale6To8(due->dac[c * 3]) |
+                  static_cast<std::uint32_t>(Scale6To8(due->dac[c * 3 + 1])) << 8 |
+                  static_cast<std::uint32_t>(Scale6To8(due->dac[c * 3 + 2])) << 16;
+  }
   for (int i = 0; i < kScreenBytes; ++i) {
-    const int colour = graphics_ ? screen_[i] : -1;
-    for (int c = 0; c < 3; ++c) rgba_[i * 4 + c] = colour < 0 ? 0 : Scale6To8(dac_[colour * 3 + c]);
-    rgba_[i * 4 + 3] = 255;
+    const std::uint32_t word = colours[due->screen[i]];
+    std::memcpy(&rgba_[i * 4], &word, 4);  // little-endian: R G B A in memory
   }
   return rgba_.data();
 }
@@ -72,8 +92,17 @@ EMSCRIPTEN_KEEPALIVE void vesna_key(int code) {
   if (pc::current != nullptr) pc::current->Key(static_cast<std::uint8_t>(code));
 }
 
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_take_frame() {
-  return pc::current != nullptr ? pc::current->TakeFrame() : nullptr;
+// The frame due at `seconds` of virtual time.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_take_frame(double seconds) {
+  if (pc::current == nullptr || !(seconds >= 0)) return nullptr;
+  return pc::current->TakeFrame(static_cast<std::uint64_t>(seconds * pc::kDotClock));
+}
+
+// Four numbers: the retrace count and start (in dots) of the frame taken last, and of the
+// latest frame made; all 0 outside a run.
+EMSCRIPTEN_KEEPALIVE const double* vesna_frame_status() {
+  static const pc::BrowserHost::Status none{};
+  return (pc::current != nullptr ? pc::current->status() : none).data();
 }
 
 }  // extern "C"

@@ -1,6 +1,8 @@
-// The browser host: the real-time host with the page for a window. The page's script draws the
-// frame of the latest retrace at each animation frame, sends keys, and plays the sound WebAudio
-// gets from the browser's sound device (browser_sound.cpp).
+// The browser host: the real-time host with the page for a window. The page's script sends keys,
+// plays the sound WebAudio gets from the browser's sound device (browser_sound.cpp) and, at each
+// display refresh, draws the kept frame due at the moment it will be seen and heard: the virtual
+// clock runs ahead of the sound being heard so that the samples are there in time, and the
+// frames wait here for their moment.
 #pragma once
 
 #include <array>
@@ -22,16 +24,33 @@ class BrowserHost : public RealTimeHost {
 
   // A scan code from the page, sent at the next retrace start.
   void Key(std::uint8_t code) { pending_keys_.push_back(code); }
-  // The latest retrace's frame as RGBA, or nullptr when the page already has it.
-  const std::uint8_t* TakeFrame();
+  // As RGBA, the latest kept frame whose retrace started by `dot`, or nullptr when that is the
+  // frame the page already has or none is kept.
+  const std::uint8_t* TakeFrame(std::uint64_t dot);
+
+  // What the page shows against what has been made, for its statistics: the retrace count and
+  // start (in dots) of the frame taken last, and of the latest frame made.
+  enum StatusField { kShownRetrace, kShownDot, kLatestRetrace, kLatestDot, kStatusFields };
+  using Status = std::array<double, kStatusFields>;
+  const Status& status() const { return status_; }
+
+  // Frames kept: more than the virtual clock's lead over the sound heard (about 130 ms) spans.
+  static constexpr std::size_t kKeptFrames = 16;
 
  private:
-  std::array<std::uint8_t, kScreenBytes> screen_{};
-  std::array<std::uint8_t, 768> dac_{};
-  bool graphics_ = false;
-  bool fresh_ = false;  // a retrace came since the page took the last frame
+  struct Frame {
+    std::array<std::uint8_t, kScreenBytes> screen{};
+    std::array<std::uint8_t, 768> dac{};
+    bool graphics = false;
+    std::uint64_t retrace = 0;  // 0: never filled
+    std::uint64_t dot = 0;      // the retrace's start
+  };
+
+  std::array<Frame, kKeptFrames> frames_{};
+  std::uint64_t shown_ = 0;  // the retrace count of the frame taken last
   std::array<std::uint8_t, kScreenBytes * 4> rgba_{};
   std::vector<std::uint8_t> pending_keys_;
+  Status status_{};
   double last_yield_ms_ = 0;
 };
 

@@ -1,0 +1,15 @@
+# Writes SITE/sw.js from TEMPLATE: every file of the site folder (but sw.js) and a version made of
+# their contents, so a changed file makes a new service worker and browsers fetch the new site.
+file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
+list(REMOVE_ITEM files sw.js)
+list(SORT files)
+set(contents "")
+set(SITE_FILES "")
+foreach(file ${files})
+  file(SHA256 ${SITE}/${file} hash)
+  string(APPEND contents "${file} ${hash}\n")
+  string(APPEND SITE_FILES "\n  '${file}',")
+endforeach()
+string(SHA256 version "${contents}")
+string(SUBSTRING ${version} 0 16 SITE_VERSION)
+configure_file(${TEMPLATE} ${SITE}/sw.js @ONLY)
