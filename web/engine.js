@@ -90,7 +90,7 @@ function vesnaEngine(port, canvas, wasmBinary) {
   const context = canvas.getContext('2d', {alpha: false});
   const image = context.createImageData(320, 200);
   let running = false;
-  const fresh = () => ({ticks: 0, frames: 0, late: 0, offsets: 0, offsetMin: Infinity, offsetMax: -Infinity, offsetSum: 0});
+  const fresh = () => ({ticks: 0, frames: 0, late: 0, keys: 0, offsets: 0, offsetMin: Infinity, offsetMax: -Infinity, offsetSum: 0});
   const stats = {...fresh(), firstFrame: null};
 
   function draw(tick) {
@@ -199,6 +199,7 @@ function vesnaEngine(port, canvas, wasmBinary) {
         if (!data.paused) clock.rebase = true;
         break;
       case 'key':
+        ++stats.keys;
         Module._vesna_key(data.code);
         break;
       case 'stats':

@@ -15,7 +15,8 @@
   // Two taps closer than this in time (and kDoubleTapPx in space) are one double tap.
   const kDoubleTapMs = 300;
   const kDoubleTapPx = 40;
-  const kProblemsShown = 8;
+  // The program itself sums up what is beyond its first problems; this only bounds the list.
+  const kProblemsShown = 40;
   const params = new URLSearchParams(window.location.search);
   // Set by the maker's single file, which carries the program, the worklet and the card inside.
   const offline = window.vesnaOffline ?? null;
@@ -72,6 +73,7 @@
   // The program names the files it reads; here they came from the link or the maker.
   function plainWords(line) {
     return line
+        .replace(/^\/greeting\.(txt|vesna): (and \d+ more)/, '$2')
         .replace(/^\/greeting\.txt:(\d+):(\d+): /, 'line $1, column $2: ')
         .replace(/^\/greeting\.txt:(\d+): /, 'line $1: ')
         .replace(/^\/greeting\.txt: /, 'the text: ')
@@ -339,17 +341,17 @@
 
   // A tap or click on the picture is one press of Escape; two in quick succession are one double
   // tap, which toggles fullscreen and presses nothing. So a tap waits out the double tap's time.
+  // The browser counts a mouse's clicks; taps where it does not (Safari) are timed here.
   let pendingTap = null;  // {timer, x, y, at}
   function tapped(event) {
     const near = pendingTap !== null && event.timeStamp - pendingTap.at < kDoubleTapMs &&
         Math.hypot(event.clientX - pendingTap.x, event.clientY - pendingTap.y) < kDoubleTapPx;
-    if (near) {
-      clearTimeout(pendingTap.timer);
-      pendingTap = null;
+    if (pendingTap !== null) clearTimeout(pendingTap.timer);
+    pendingTap = null;
+    if (event.detail >= 2 || near) {
       toggleFullscreen();
       return;
     }
-    if (pendingTap !== null) clearTimeout(pendingTap.timer);
     const timer = setTimeout(() => {
       pendingTap = null;
       key(kEscape);
@@ -369,8 +371,7 @@
     document.addEventListener('keyup', (event) => {
       if (event.code === 'Escape') key(kEscapeUp);
     });
-    screen.addEventListener('pointerup', tapped);
-    screen.addEventListener('dblclick', (event) => event.preventDefault());
+    screen.addEventListener('click', tapped);
     document.addEventListener('visibilitychange', () => pause(document.hidden));
   }
 

@@ -12,6 +12,7 @@ import {fileURLToPath} from 'node:url';
 import puppeteer from 'puppeteer-core';
 
 import {serve} from '../serve.mjs';
+import {playerTests} from './player_test.mjs';
 import {makerTests} from './maker_test.mjs';
 import {pictureTests} from './picture_test.mjs';
 
@@ -128,6 +129,7 @@ try {
   await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna});
   await pictureTests(browser, origin, {openPage, scratch, vesna});
   await realTime(browser, origin);
+  await playerTests(browser, origin, {openPage, native});
   assert.deepEqual(problems, [], 'no page logs an error or a warning');
   console.log('ok: no console errors or warnings');
 } finally {

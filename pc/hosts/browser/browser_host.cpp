@@ -16,6 +16,9 @@ BrowserHost* current = nullptr;  // the page runs one intro at a time
 
 // However far behind the clock is, the page gets its turn this often to draw and take input.
 constexpr double kLongestTurnMs = 20;
+// How far behind the wall the flow may catch up frame by frame: well within the virtual clock's
+// lead over the sound heard (100 ms).
+constexpr std::uint64_t kLongestCatchUp = 5 * kDotsPerFrame;
 
 EM_JS(void, vesna_run_ended, (), { Module.vesna.ended(); });
 
@@ -50,12 +53,20 @@ void BrowserHost::RetraceCaught(Machine& m, std::uint64_t count) {
   frame.graphics = m.vga().mode == 0x13;
   frame.retrace = count;
   frame.dot = m.now() - m.now() % kDotsPerFrame;
+  last_retrace_dot_ = frame.dot;
   status_[kLatestRetrace] = static_cast<double>(count);
   status_[kLatestDot] = static_cast<double>(frame.dot);
   if (emscripten_get_now() - last_yield_ms_ > kLongestTurnMs) {
     emscripten_sleep(0);
     last_yield_ms_ = emscripten_get_now();
   }
+}
+
+std::uint64_t BrowserHost::WallDot() {
+  const std::uint64_t wall = RealTimeHost::WallDot();
+  const std::uint64_t next = last_retrace_dot_ + kDotsPerFrame;
+  if (last_retrace_dot_ == 0 || wall < next || wall - next > kLongestCatchUp) return wall;
+  return next - 1;  // just before it, so the flow sees the retrace begin
 }
 
 const std::uint8_t* BrowserHost::TakeFrame(std::uint64_t dot) {

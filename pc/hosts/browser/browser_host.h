@@ -21,6 +21,10 @@ class BrowserHost : public RealTimeHost {
   ~BrowserHost() override;
 
   void RetraceCaught(Machine& m, std::uint64_t count) override;
+  // Never past the retrace after the latest one caught, unless the flow is further behind than
+  // the sound's lead: a flow held up for a moment (a late timer, a busy thread) makes every frame
+  // it missed, at full speed, in time for it to be shown, instead of jumping over them.
+  std::uint64_t WallDot() override;
 
   // A scan code from the page, sent at the next retrace start.
   void Key(std::uint8_t code) { pending_keys_.push_back(code); }
@@ -51,6 +55,7 @@ class BrowserHost : public RealTimeHost {
   std::array<std::uint8_t, kScreenBytes * 4> rgba_{};
   std::vector<std::uint8_t> pending_keys_;
   Status status_{};
+  std::uint64_t last_retrace_dot_ = 0;
   double last_yield_ms_ = 0;
 };
 

@@ -1,0 +1,232 @@
+// The player page as people meet it: with no sound device (a stand-in for one that never starts
+// in Chromium, and Firefox ESR, which has none here) it shows the pictures and says so; a
+// double-click presses no key and a tap presses one; a link the program refuses lists every
+// problem in words and offers the built-in greeting; on a phone every control takes a finger;
+// every display refresh shows the frame due, at 1x and with the page's thread slowed down 6x, with
+// the picture within 20 ms of the sound heard and no retrace lost; after one visit the site plays
+// with the network cut. Times are the page's own clocks and the intro's virtual time.
+import assert from 'node:assert/strict';
+import {existsSync} from 'node:fs';
+import puppeteer from 'puppeteer-core';
+
+const kRetraceHz = 25175000 / (800 * 449);
+const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+// Clicks start; resolves once the first frame is drawn, with the page's milliseconds between.
+async function startPlaying(page) {
+  await page.waitForSelector('#start:not([disabled])');
+  await page.evaluate(() => {
+    window.clickedAt = performance.now();
+  });
+  await page.click('#start');
+  await page.waitForFunction(() => performance.getEntriesByName('vesna-first-frame').length > 0, {timeout: 60_000});
+  return page.evaluate(() => performance.getEntriesByName('vesna-first-frame')[0].startTime - window.clickedAt);
+}
+
+const stats = (page, reset = true) => page.evaluate((r) => window.vesnaStats(r), reset);
+const notice = (page) => page.$eval('#notice', (p) => (p.hidden ? '' : p.textContent));
+
+// An AudioContext whose device never starts, as Firefox's without a sound device.
+function silentDevice() {
+  const Real = window.AudioContext;
+  window.AudioContext = class extends Real {
+    resume() {
+      return new Promise(() => {});
+    }
+    get currentTime() {
+      return 0;
+    }
+    get state() {
+      return 'suspended';
+    }
+  };
+}
+
+async function noSoundDevice(browser, origin, tools) {
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(silentDevice);
+  await page.goto(`${origin}/index.html`);
+  const delay = await startPlaying(page);
+  assert.ok(delay < 3000, `frames ${delay} ms after the click without sound`);
+  assert.equal(await notice(page), 'no sound');
+  await stats(page);
+  await pause(1500);
+  const s = await stats(page);
+  assert.equal(s.source, 'wall');
+  assert.ok(s.frames >= 0.9 * s.ticks && s.frames > 0, `the wall clock drives the frames: ${s.frames} of ${s.ticks}`);
+  await page.close();
+  console.log(`ok: with a sound device that never starts the pictures come ${delay.toFixed(0)} ms after the click, "no sound" shown`);
+}
+
+// Firefox ESR (WebDriver BiDi): the test hook's trace is the native one, and the live page shows
+// frames within 3 s of the click whether or not a sound device starts, saying which it follows.
+async function firefox(origin, tools) {
+  if (!existsSync('/usr/bin/firefox-esr')) {
+    console.log('skipped: Firefox (no /usr/bin/firefox-esr)');
+    return;
+  }
+  const browser = await puppeteer.launch({
+    product: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr', headless: true,
+  });
+  try {
+    const keys = 'esc@1';
+    const hook = await browser.newPage();
+    await hook.goto(`${origin}/index.html?test&keys=${keys}`);
+    await hook.waitForFunction(() => document.title.startsWith('done '), {timeout: 300_000});
+    assert.equal(await hook.$eval('#trace', (pre) => pre.textContent), tools.native(keys).trace, 'Firefox: the trace');
+    await hook.close();
+    const page = await browser.newPage();
+    await page.goto(`${origin}/index.html`);
+    const delay = await startPlaying(page);
+    assert.ok(delay < 3000, `Firefox: frames ${delay} ms after the click`);
+    const s = await stats(page);
+    assert.equal(await notice(page), s.source === 'wall' ? 'no sound' : '', 'Firefox: the notice says which clock');
+    await page.close();
+    console.log(`ok: Firefox: the test hook's trace as native; frames ${delay.toFixed(0)} ms after the click (${s.source} clock)`);
+  } finally {
+    await browser.close();
+  }
+}
+
+// One gesture, one meaning: a double-click toggles the full view and presses nothing; a single
+// click presses Escape once (and lets it go).
+async function clicks(browser, origin, tools) {
+  const page = await tools.openPage(browser, `${origin}/index.html`);
+  await startPlaying(page);
+  const box = await (await page.$('#screen')).boundingBox();
+  const [x, y] = [box.x + box.width / 2, box.y + box.height / 2];
+  await stats(page);
+  await page.mouse.click(x, y, {clickCount: 2});
+  await pause(600);
+  assert.equal((await stats(page)).keys, 0, 'a double-click sends no key');
+  assert.ok(await page.evaluate(() => document.fullscreenElement !== null || document.body.classList.contains('full-window')),
+            'a double-click toggles fullscreen');
+  await page.mouse.click(x, y);
+  await pause(600);
+  assert.equal((await stats(page)).keys, 2, 'a click sends Escape and its release');
+  await page.close();
+  console.log('ok: a double-click toggles fullscreen and sends no key; a click is one Escape');
+}
+
+// Links whose text the program refuses: every problem listed in words, no file names, and the
+// built-in greeting offered.
+async function refusedLinks(browser, origin, tools) {
+  const cases = [
+    ['a character outside the font', Buffer.from('Hello\nwith a party 🎉\n'), /^line 2, column 14: .*🎉/],
+    ['a line too long', Buffer.from('x'.repeat(41) + '\n'), /^line 1\b/],
+    ['2,001 lines', Buffer.from('a\n'.repeat(2001)), /2,?00[01]|lines/],
+    ['invalid UTF-8', Buffer.from([0x61, 0xff, 0x62, 0x0a]), /UTF-8/],
+    ['several problems', Buffer.from('🎉\nok\n🎉\n' + 'y'.repeat(45) + '\n'), /^line 1, column 1: /],
+  ];
+  for (const [name, text, first] of cases) {
+    const page = await tools.openPage(browser, `${origin}/index.html#text=${text.toString('base64url')}`);
+    await page.waitForSelector('#start:not([disabled])');
+    await page.click('#start');
+    await page.waitForSelector('#problem:not([hidden]) li', {timeout: 30_000});
+    const items = await page.$$eval('#problem li', (list) => list.map((li) => li.textContent));
+    assert.match(items[0], first, `${name}: the first problem in words`);
+    assert.ok(items.every((item) => !item.includes('/greeting')), `${name}: no file names: ${items}`);
+    if (name === 'several problems') assert.equal(items.length, 3, `every problem is listed: ${items}`);
+    assert.ok(await page.$('#built-in'), `${name}: the built-in greeting is offered`);
+    if (name === 'several problems') {
+      await Promise.all([page.waitForNavigation(), page.click('#built-in')]);
+      assert.equal(new URL(page.url()).hash, '', 'the built-in greeting plays without the link');
+      await startPlaying(page);
+    }
+    await page.close();
+  }
+  const many = Buffer.from('🎉\n'.repeat(30));
+  const page = await tools.openPage(browser, `${origin}/index.html#text=${many.toString('base64url')}`);
+  await page.waitForSelector('#start:not([disabled])');
+  await page.click('#start');
+  await page.waitForSelector('#problem:not([hidden]) li', {timeout: 30_000});
+  const items = await page.$$eval('#problem li', (list) => list.map((li) => li.textContent));
+  assert.ok(items.length < 30 && /^and \d+ more/.test(items.at(-1)), `many problems are summed up: ${items.at(-1)}`);
+  await page.close();
+  console.log(`ok: refused links list every problem in words and offer the built-in greeting (${cases.length + 1} links)`);
+}
+
+// On a phone, upright and on its side: controls of 44x44 CSS px or more, "Tap", and the picture
+// whole at 4:3 in the window.
+async function phone(browser, origin, tools) {
+  for (const [width, height] of [[390, 844], [844, 390]]) {
+    const page = await browser.newPage();
+    await page.emulate({viewport: {width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, userAgent: ''});
+    await page.goto(`${origin}/index.html`);
+    await page.waitForSelector('#start:not([disabled])');
+    assert.equal(await page.$eval('#start', (b) => b.textContent), 'Tap to start');
+    for (const selector of ['#start', '#fullscreen', '#controls a']) {
+      const box = await (await page.$(selector)).boundingBox();
+      assert.ok(box.width >= 44 && box.height >= 44, `${width}x${height}: ${selector} is ${box.width}x${box.height}`);
+    }
+    assert.equal(await page.$eval('#controls', (c) => getComputedStyle(c).opacity), '1', 'the bar is plain without hover');
+    const box = await (await page.$('#screen')).boundingBox();
+    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01 && box.width <= width + 0.5 && box.height <= height + 0.5,
+              `${width}x${height}: the picture is ${box.width}x${box.height}`);
+    await page.goto(`${origin}/maker.html`);
+    const small = await page.$$eval('button, input[type=checkbox], input[type=radio]', (controls) => controls
+        .filter((c) => c.offsetParent !== null)
+        .map((c) => [c.id || c.textContent, c.getBoundingClientRect()])
+        .filter(([, r]) => r.width < 44 || r.height < 44)
+        .map(([id, r]) => `${id} ${r.width}x${r.height}`));
+    assert.deepEqual(small, [], `${width}x${height}: the maker's controls take a finger`);
+    await page.close();
+  }
+  console.log('ok: on a phone upright and on its side every control is 44x44 CSS px or more, and the picture is whole');
+}
+
+// The frames shown against the sound heard: a window of the burning logo (1.5 s to 9.5 s of the
+// run), where no retrace may be lost.
+async function smoothness(browser, origin, tools, rate) {
+  const page = await tools.openPage(browser, `${origin}/index.html`);
+  const cdp = await page.createCDPSession();
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate});
+  await startPlaying(page);
+  await pause(1500);
+  const before = await stats(page);
+  await pause(8000);
+  const s = await stats(page);
+  await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
+  await page.close();
+  const lost = (s.shownFrame - s.shownRetrace) - (before.shownFrame - before.shownRetrace);
+  const seconds = (s.shownFrame - before.shownFrame) / kRetraceHz;
+  assert.ok(s.shownRetrace < 700, `the window lies in the logo (retrace ${s.shownRetrace})`);
+  assert.equal(lost, 0, `${rate}x: every retrace's frame was made`);
+  assert.equal(s.late, 0, `${rate}x: every refresh had its frame in time`);
+  assert.ok(s.frames >= 0.98 * s.ticks, `${rate}x: a new frame at ${s.frames} of ${s.ticks} refreshes`);
+  if (s.source === 'sound') {
+    assert.ok(s.offsetMin >= -0.02 && s.offsetMax <= 0.02, `${rate}x: picture against sound ${s.offsetMin}..${s.offsetMax} s`);
+  }
+  const ms = (v) => (1000 * v).toFixed(1);
+  console.log(`ok: ${rate}x: ${(s.frames / seconds).toFixed(1)} new frames a second of the intro's time, ` +
+              `${s.frames} of ${s.ticks} refreshes, none late, no retrace lost; picture against sound ` +
+              `${ms(s.offsetMin)}..${ms(s.offsetMax)} ms (mean ${ms(s.offsetSum / s.offsets)}), ${s.source} clock`);
+}
+
+// After one visit the service worker keeps the site: with the network cut, the player reloads
+// and plays, and the maker opens.
+async function offline(browser, origin, tools) {
+  const page = await tools.openPage(browser, `${origin}/index.html`);
+  await page.evaluate(async () => {
+    await navigator.serviceWorker.ready;
+  });
+  await page.setOfflineMode(true);
+  await page.reload();
+  await startPlaying(page);
+  await page.goto(`${origin}/maker.html`);
+  assert.equal(await page.$eval('h1', (h) => h.textContent.length > 0), true, 'the maker opens offline');
+  await page.setOfflineMode(false);
+  await page.close();
+  console.log('ok: after one visit the player plays and the maker opens with the network cut');
+}
+
+export async function playerTests(browser, origin, tools) {
+  await noSoundDevice(browser, origin, tools);
+  await clicks(browser, origin, tools);
+  await refusedLinks(browser, origin, tools);
+  await phone(browser, origin, tools);
+  await smoothness(browser, origin, tools, 1);
+  await smoothness(browser, origin, tools, 6);
+  await offline(browser, origin, tools);
+  await firefox(origin, tools);
+}
