@@ -103,6 +103,8 @@ bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> byte
     target = real;
     std::free(real);
   }
+  // A file that may not be written is not replaced either.
+  if (exists && access(target.c_str(), W_OK) != 0) return Failed(path, errno, error);
   const std::filesystem::path parent = std::filesystem::path(target).parent_path();
   std::string temp = (parent.empty() ? std::string(".") : parent.string()) + "/.vesna-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
