@@ -138,6 +138,8 @@ std::string CheckPicture(std::span<const std::uint8_t> bmp) {
   const std::uint8_t* white = &bmp[kPaletteOffset + 4 * kTextEntry];
   if (white[0] != 255 || white[1] != 255 || white[2] != 255)
     return "the picture's entry 255 is not white";
+  if (std::find(bmp.begin() + kPixelOffset, bmp.end(), kTextEntry) != bmp.end())
+    return "the picture uses entry 255, which is the text's: the text would not show there";
   return {};
 }
 

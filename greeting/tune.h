@@ -7,7 +7,11 @@
 
 namespace greeting {
 
-// Empty when the player can play `module` safely, else the validator's one-line reason.
+// The player reaches a module through 16-bit positions: what lies past them is not its.
+inline constexpr std::size_t kMaxTuneBytes = 65'536;
+
+// Empty when the player can play `module` safely, else the validator's one-line reason (or
+// that it is larger than kMaxTuneBytes).
 std::string CheckTune(std::span<const std::uint8_t> module);
 
 }  // namespace greeting

@@ -126,6 +126,21 @@ TEST(CardTest, ItemsAreCheckedAsTheirOptionsCheckThem) {
   EXPECT_EQ(Problem(tune), "chunk 'TUNE': " + CheckTune(tune.tune));
   EXPECT_NE(CheckTune(tune.tune), "");
   EXPECT_EQ(CheckTune(data::Tune()), "");
+  // One byte more than the player reaches, though the validator passes what it reaches.
+  Card long_tune;
+  long_tune.tune = Vec(data::Tune());
+  long_tune.tune.resize(65'537);
+  EXPECT_EQ(Problem(long_tune),
+            "chunk 'TUNE': the module is 65537 bytes, more than the 65536 the player can reach");
+  long_tune.tune.resize(65'536);
+  EXPECT_EQ(CheckTune(long_tune.tune), "");
+  Card text_coloured;
+  text_coloured.picture = Vec(data::Picture());
+  text_coloured.picture[1078 + 320 * 100 + 160] = 255;
+  EXPECT_EQ(
+      Problem(text_coloured),
+      "chunk 'PICT': the picture uses entry 255, which is the text's: the text would not show "
+      "there");
 
   const Card full = FullCard();
   Card short_font = full;
