@@ -4,6 +4,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 #include <span>
 
@@ -91,6 +92,15 @@ bool NobodySeesStandardOutput() {
   return isatty(STDIN_FILENO) == 0 && isatty(STDOUT_FILENO) == 0 && isatty(STDERR_FILENO) == 0;
 }
 
+// ffmpeg finds out only once the intro has run that it cannot write the video: a folder that
+// is missing or cannot be written to is said before anything runs.
+bool VideoFolderWritable(const std::string& path, std::string& error) {
+  const std::filesystem::path folder = std::filesystem::path(path).parent_path();
+  if (access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) == 0) return true;
+  error = path + ": " + std::strerror(errno);
+  return false;
+}
+
 // The longest a tune's pass is looked for: ten minutes of ticks.
 constexpr std::uint64_t kLongestPassTicks = 600 * pc::kPitClock / pc::kPitDivisor;
 
@@ -136,6 +146,8 @@ int main(int argc, char** argv) {
   }
   if (options->headless) {
     session.escape_at = driver::HeadlessEscapeRetrace(in_use.greeting);
+    if (!session.video_path.empty() && !VideoFolderWritable(session.video_path, error))
+      return Fail(error, 1);
     if (!session.video_path.empty()) RehearseVideo(session, in_use);
     pc::Session host;
     pc::StopAtOnce(nullptr);

@@ -174,7 +174,7 @@ Your own greeting (with the window, --headless and every recording, --video incl
   --card FILE.vesna   play a greeting kept with --save-card; --text, --picture and --tune
                       replace its items (a card named alone, without --card, is the same)
 
-  --help, --version   print this text or the version and exit
+  -h, --help, --version  print this text or the version and exit
 
 Exit status: 0 after the intro has run; 1 when an output cannot be written (the run stops at the
 first failure), a screenshot's retrace never comes or there is no display; 2 for a mistake on
@@ -197,7 +197,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       o.fullscreen = true;
     else if (arg == "--mute")
       o.mute = true;
-    else if (arg == "--help")
+    else if (arg == "--help" || arg == "-h")
       o.help = true;
     else if (arg == "--version")
       o.version = true;
@@ -259,6 +259,11 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
   for (const auto& [option, path, own] :
        {std::tuple{"--wav", &o.session.wav_path, "wav"}, {"--vgm", &o.session.vgm_path, "vgm"}}) {
     if (error = ForeignExtension(option, *path, own); !error.empty()) return std::nullopt;
+  }
+  if (const std::string& video = o.session.video_path;
+      !video.empty() && !video.ends_with(".mp4") && !video.ends_with(".webm")) {
+    error = "--video: '" + video + "' is not named .mp4 or .webm, the formats it records";
+    return std::nullopt;
   }
   if (o.session.video_preset != nullptr && o.session.video_path.empty()) {
     error = "--preset goes with --video";

@@ -93,7 +93,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       o.headless = true;
     else if (arg == "--mute")
       o.mute = true;
-    else if (arg == "--help")
+    else if (arg == "--help" || arg == "-h")
       o.help = true;
     else if (arg == "--version")
       o.version = true;
