@@ -495,6 +495,12 @@ TEST_F(Cli, ReplacedFilesSurviveADiskThatFills) {
   for (const auto& entry : fs::recursive_directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().rfind(".vesna-", 0), std::string::npos)
         << entry.path();
+  // A recording streams in place, and what reached the disk keeps a header that describes it.
+  Expect(Run(VESNA_PROGRAM, "--headless --keys esc@1 --wav a.wav", full),
+         {"--wav", 1, "a.wav: File too large; the file is complete up to 0:00:0"});
+  const std::vector<std::int16_t> kept = wav_test::ReadWav((dir_ / "a.wav").string());
+  EXPECT_FALSE(kept.empty());
+  EXPECT_EQ(fs::file_size(dir_ / "a.wav"), 44 + 2 * kept.size());
 }
 
 // An output that is the program's own standard output gets no credits or description mixed in.
