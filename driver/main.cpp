@@ -101,9 +101,6 @@ bool VideoFolderWritable(const std::string& path, std::string& error) {
   return false;
 }
 
-// The longest a tune's pass is looked for: ten minutes of ticks.
-constexpr std::uint64_t kLongestPassTicks = 600 * pc::kPitClock / pc::kPitDivisor;
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -141,7 +138,7 @@ int main(int argc, char** argv) {
   pc::SessionOptions session = options->session;
   // The VGM file loops at the tune's first repeat, so a VGM player goes on with the tune.
   if (!session.vgm_path.empty()) {
-    const driver::SongPass pass = driver::FindSongPass(in_use.tune, kLongestPassTicks);
+    const driver::SongPass pass = driver::FindSongPass(in_use.tune, driver::kLongestPassTicks);
     if (pass.repeats) session.vgm_loop_from = pass.tracker.length() + 1;
   }
   if (options->headless) {

@@ -16,6 +16,17 @@ inline constexpr std::uint64_t kDotsPerFrame = 800 * 449;
 // Vertical retrace starts each frame and lasts two of its lines.
 inline constexpr std::uint64_t kRetraceDots = 2 * kDotsPerLine;
 
+// A rate as an exact fraction in lowest terms.
+struct Rate {
+  std::uint64_t num;
+  std::uint64_t den;
+};
+constexpr Rate Reduced(std::uint64_t num, std::uint64_t den) {
+  return {num / std::gcd(num, den), den / std::gcd(num, den)};
+}
+// Mode 13h's frames a second: 25,175,000 / 359,200 = 70.086 Hz.
+inline constexpr Rate kFrameRate = Reduced(kDotClock, kDotsPerFrame);
+
 // PIT channel 0 at its BIOS default: divisor 65,536 of a 1,193,182 Hz input.
 inline constexpr std::uint64_t kPitClock = 1'193'182;
 inline constexpr std::uint64_t kPitDivisor = 65'536;
@@ -23,6 +34,10 @@ inline constexpr std::uint64_t kPitDivisor = 65'536;
 // The OPL2 makes one sample every 72 cycles of its 3,579,545 Hz master clock.
 inline constexpr std::uint64_t kOplClock = 3'579'545;
 inline constexpr std::uint64_t kOplCyclesPerSample = 72;
+// Its rate in whole samples a second, as a WAV header or a sound card is told it: 49,715.9
+// rounded.
+inline constexpr std::uint32_t kOplSampleRate =
+    (kOplClock + kOplCyclesPerSample / 2) / kOplCyclesPerSample;
 
 // The processor: a 386 at 25 MHz with a 387, the PC the intro was made for.
 inline constexpr std::uint64_t kCpuClock = 25'000'000;

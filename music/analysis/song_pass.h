@@ -6,8 +6,14 @@
 #include <span>
 
 #include "music/analysis/pass.h"
+#include "pc/clock.h"
 
 namespace driver {
+
+// The longest a song's pass is looked for: ten minutes, in seconds and in timer ticks.
+inline constexpr std::uint64_t kLongestPassSeconds = 600;
+inline constexpr std::uint64_t kLongestPassTicks =
+    kLongestPassSeconds * pc::kPitClock / pc::kPitDivisor;
 
 struct SongPass {
   music::PassTracker tracker;

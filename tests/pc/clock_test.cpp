@@ -106,6 +106,16 @@ TEST(Timer, NoFurtherTickWithoutAcknowledgement) {
   EXPECT_EQ(calls, 1);
 }
 
+// The rates the recordings name, worked out from the clocks' parts.
+TEST(Rates, AreTheClocksInLowestTerms) {
+  EXPECT_EQ(pc::kFrameRate.num, 125'875u);  // 25,175,000 / 359,200
+  EXPECT_EQ(pc::kFrameRate.den, 1'796u);
+  EXPECT_EQ(pc::kOplSampleRate, 49'716u);  // 3,579,545 / 72 = 49,715.9
+  const pc::Rate half = pc::Reduced(pc::kFrameRate.num, 2 * pc::kFrameRate.den);
+  EXPECT_EQ(half.num, 125'875u);
+  EXPECT_EQ(half.den, 3'592u);
+}
+
 TEST(Retrace, StatusBitAndChanges) {
   EXPECT_EQ(pc::InputStatus(0), pc::kVerticalRetraceBit);
   EXPECT_EQ(pc::InputStatus(pc::kRetraceDots - 1), pc::kVerticalRetraceBit);

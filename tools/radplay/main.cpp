@@ -24,9 +24,8 @@
 
 namespace {
 
-constexpr std::uint64_t kLongestPassSeconds = 600;
-// The same limit in ticks, for finding the pass.
-constexpr std::uint64_t kLongestPassTicks = kLongestPassSeconds * pc::kPitClock / pc::kPitDivisor;
+using driver::kLongestPassSeconds;
+using driver::kLongestPassTicks;
 constexpr std::size_t kLargestModule = 65'536;  // positions in a module are 16-bit
 
 using radplay::TickClock;

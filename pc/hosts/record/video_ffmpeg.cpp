@@ -15,17 +15,21 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <vector>
 
 #include "os/stop_signals.h"
+#include "pc/clock.h"
 #include "pc/hosts/record/video_output.h"
 
 namespace pc {
 namespace {
 
-// The frame rate of mode 13h as an exact fraction: 25,175,000 / 359,200 reduced, and half of it.
-const char* FrameRate(int retraces_per_frame) {
-  return retraces_per_frame == 2 ? "125875/3592" : "125875/1796";
+// The frame rate of mode 13h as an exact fraction, or a part of it.
+std::string FrameRate(int retraces_per_frame) {
+  const Rate rate =
+      Reduced(kFrameRate.num, kFrameRate.den * static_cast<std::uint64_t>(retraces_per_frame));
+  return std::to_string(rate.num) + "/" + std::to_string(rate.den);
 }
 
 // The inputs are raw with their formats given, so ffmpeg is told not to probe them: probing
@@ -48,7 +52,8 @@ std::vector<std::string> FfmpegArguments(const VideoFormat& f) {
                std::to_string(p.width) + "x" + std::to_string(p.height), "-framerate",
                FrameRate(p.retraces_per_frame)},
               "8", "pipe:0");
-  AddRawInput(args, {"-f", "s16le", "-sample_rate", "49716", "-ac", "1"}, "1024", "pipe:3");
+  AddRawInput(args, {"-f", "s16le", "-sample_rate", std::to_string(kOplSampleRate), "-ac", "1"},
+              "1024", "pipe:3");
   // The frames are BT.709 at limited range already (video_frame.h); the tags say so.
   args.insert(args.end(), {"-pix_fmt", "yuv420p", "-colorspace", "bt709", "-color_primaries",
                            "bt709", "-color_trc", "bt709", "-color_range", "tv"});

@@ -11,7 +11,7 @@ bool EndsWith(const std::string& s, const std::string& end) {
   return s.size() >= end.size() && s.compare(s.size() - end.size(), end.size(), end) == 0;
 }
 
-constexpr double kFramesPerSecond = double(kDotClock) / double(kDotsPerFrame);
+constexpr double kFramesPerSecond = double(kFrameRate.num) / double(kFrameRate.den);
 
 }  // namespace
 

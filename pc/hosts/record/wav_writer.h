@@ -7,13 +7,14 @@
 #include <string>
 
 #include "os/output_file.h"
+#include "pc/clock.h"
 
 namespace pc {
 
 class WavWriter {
  public:
   // 3,579,545 / 72 = 49,715.9 Hz, as near as the header's integer field gets.
-  static constexpr std::uint32_t kSampleRate = 49'716;
+  static constexpr std::uint32_t kSampleRate = kOplSampleRate;
   // The RIFF size field holds the sample bytes plus the 36 header bytes after it; whole
   // samples only: just under 4 GiB, 12 hours.
   static constexpr std::uint64_t kMaxDataBytes = (0xFFFFFFFFu - 36) & ~1u;
