@@ -13,7 +13,7 @@
   const kStripBytes = 4 << 20;  // of decoded photo handed to the converter at a time
   const kStepMs = 4000 / (25_175_000 / 359_200);  // a scroller step: four retraces at 70.086 Hz
   const kExample = '\n\n\n       Dear Mum,\n\n  happy International Women\'s Day!\n\n' +
-      '    Thank you for every morning\n       and every cup of tea.\n\n          With love, Anya\n';
+      '    Thank you for every morning\n       and every cup of tea.\n\n          With love, Anya ♥\n';
   const $ = (id) => document.getElementById(id);
   const encoder = new TextEncoder();
   const decoder = new TextDecoder();
@@ -95,13 +95,30 @@
     checkText();
   }
 
+  // The symbol as the greeting draws it, in its 8x16 pixels: the device's own fonts may not
+  // have it at all.
+  function glyphPicture(symbol) {
+    const canvas = document.createElement('canvas');
+    canvas.width = 8;
+    canvas.height = 16;
+    const rows = Module._vesna_glyph(symbol.codePointAt(0));
+    const context = canvas.getContext('2d');
+    context.fillStyle = '#fff';
+    for (let y = 0; y < 16 && rows !== 0; ++y) {
+      for (let x = 0; x < 8; ++x) if (Module.HEAPU8[rows + y] & (0x80 >> x)) context.fillRect(x, y, 1, 1);
+    }
+    return canvas;
+  }
+
   function fillSymbols() {
     const symbols = Module.UTF8ToString(Module._vesna_symbols()).split(' ').filter((s) => s !== '');
     for (const symbol of symbols) {
       const button = document.createElement('button');
       button.type = 'button';
-      button.textContent = symbol;
       button.title = `add ${symbol}`;
+      button.setAttribute('aria-label', button.title);
+      button.dataset.symbol = symbol;
+      button.appendChild(glyphPicture(symbol));
       button.addEventListener('click', () => addSymbol(symbol));
       $('symbols').appendChild(button);
     }

@@ -11,6 +11,7 @@
 
 #include "data/builtin.h"
 #include "greeting/card.h"
+#include "greeting/glyph_set.h"
 #include "greeting/text.h"
 #include "pc/crc32.h"
 #include "pc/vga.h"
@@ -100,6 +101,13 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_preview_part(int kind, int* size)
   }
   *size = static_cast<int>(part->size());
   return part->data();
+}
+
+// The 16 rows of the glyph the scroller draws for the character `code_point` (bit 7 the
+// leftmost pixel), for the page to show a symbol as the greeting will; null when it has none.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_glyph(int code_point) {
+  const std::span<const std::uint8_t> glyph = greeting::GlyphOf(static_cast<char32_t>(code_point));
+  return glyph.empty() ? nullptr : glyph.data();
 }
 
 // The CRC-32 of the screen's 64,000 colour indices after the last step, as a trace shows it.

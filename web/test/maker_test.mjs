@@ -102,13 +102,13 @@ async function cardApp(browser, origin, tools) {
   assert.equal((await problems(page)).length, 1);
   assert.match((await problems(page))[0], /^line 3, column 1: /);
   assert.equal(await page.$eval('#card', (button) => button.disabled), true, 'nothing is sent until mended');
-  await setText(page, 'Hello, Mum!\nС 8 Марта!\n');
+  await setText(page, 'Hello, Mum!\nС 8 Марта! Dzień Kobiet!\n');
   await page.$eval('#text', (area) => area.setSelectionRange(11, 11));
-  const symbol = await page.$eval('#symbols button', (button) => button.textContent);
+  const symbol = await page.$eval('#symbols button', (button) => button.dataset.symbol);
   await page.click('#symbols button');
   await page.keyboard.type(' and love');
   const text = await page.$eval('#text', (area) => area.value);
-  assert.equal(text, `Hello, Mum!${symbol} and love\nС 8 Марта!\n`, 'a tapped symbol goes in at the cursor');
+  assert.equal(text, `Hello, Mum!${symbol} and love\nС 8 Марта! Dzień Kobiet!\n`, 'a tapped symbol goes in at the cursor');
   assert.deepEqual(await problems(page), []);
 
   await (await page.$('#picture')).uploadFile(join(tools.root, 'data', 'tune.rad'));
