@@ -209,6 +209,19 @@ int Describe(const std::vector<std::string>& paths) {
   return pc::FlushStandardOutput(error) ? status : Fail(error, 1);
 }
 
+// Prints a module's description before it plays, unless standard output is one of the
+// recordings (it would land inside).
+void ShowDescription(const std::string& description, const std::vector<pc::NamedFile>& outputs,
+                     radplay::Terminal& terminal) {
+  if (description.empty() ||
+      std::any_of(outputs.begin(), outputs.end(),
+                  [](const pc::NamedFile& f) { return pc::IsStandardOutput(f.path); }))
+    return;
+  terminal.EndProgress();
+  std::printf("%s\n", description.c_str());
+  std::fflush(stdout);
+}
+
 // Reads, checks and plays one file: 0 played, 1 skipped or failed, with its reason said.
 int PlayFile(const radplay::Options& options, const std::string& path,
              radplay::Terminal& terminal) {
@@ -223,16 +236,7 @@ int PlayFile(const radplay::Options& options, const std::string& path,
   if (!ReadModule(path, module, error)) return Fail(error, 1);
   const driver::SongPass pass = driver::FindSongPass(module, kLongestPassTicks);
   const std::string description = radplay::ModuleDescription(module);
-  const std::vector<pc::NamedFile> outputs = session.Outputs();
-  // Printed only where it cannot land inside a recording.
-  const bool prints = std::none_of(outputs.begin(), outputs.end(), [](const pc::NamedFile& f) {
-    return pc::IsStandardOutput(f.path);
-  });
-  if (!description.empty() && prints) {
-    terminal.EndProgress();
-    std::printf("%s\n", description.c_str());
-    std::fflush(stdout);
-  }
+  ShowDescription(description, session.Outputs(), terminal);
   // The module's name and its own description are all that is known of it.
   session.vgm_tags = {.track = std::filesystem::path(path).stem().string(),
                       .converter = "radplay",
