@@ -15,6 +15,7 @@ import {serve} from '../serve.mjs';
 import {playerTests} from './player_test.mjs';
 import {makerTests} from './maker_test.mjs';
 import {pictureTests} from './picture_test.mjs';
+import {videoTests} from './video_test.mjs';
 
 const [site, vesna, screenshot] = process.argv.slice(2);
 const kChipRate = 49716;
@@ -128,6 +129,7 @@ try {
   await testHook(browser, origin, '', true);
   await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna});
   await pictureTests(browser, origin, {openPage, scratch, vesna});
+  await videoTests(browser, origin, {openPage, scratch, root, vesna});
   await realTime(browser, origin);
   await playerTests(browser, origin, {openPage, native});
   assert.deepEqual(problems, [], 'no page logs an error or a warning');

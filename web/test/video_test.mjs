@@ -1,0 +1,148 @@
+// Making a video in the page, against the native program: the maker makes a `message` video of
+// its own text and picture in a Worker; ffprobe reads its size, rate and colours; its frames at
+// five times (the first among them, the picture) match the frames the native --video hands
+// ffmpeg; its sound has the level of the native video's; Cancel stops at once with no file.
+import assert from 'node:assert/strict';
+import {execFileSync} from 'node:child_process';
+import {chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
+import {join} from 'node:path';
+
+const kWidth = 960;
+const kHeight = 720;
+const kFrameBytes = kWidth * kHeight * 3 / 2;
+const kChipRate = 49716;
+
+// What the native --video sends ffmpeg, caught by a stand-in: the frames numbered in `keep` (in
+// order) and the whole sound.
+function nativeStreams(vesna, scratch, card, keep) {
+  const bin = join(scratch, 'bin');
+  mkdirSync(bin, {recursive: true});
+  writeFileSync(join(bin, 'ffmpeg'), `#!/usr/bin/env node
+const fs = require('fs');
+const keep = new Set(${JSON.stringify(keep)});
+const sound = fs.createWriteStream('sound.raw');
+fs.createReadStream(null, {fd: 3}).pipe(sound);
+const frames = fs.openSync('frames.yuv', 'w');
+let n = 0, held = Buffer.alloc(0);
+process.stdin.on('data', (data) => {
+  held = Buffer.concat([held, data]);
+  for (; held.length >= ${kFrameBytes}; ++n, held = held.subarray(${kFrameBytes}))
+    if (keep.has(n)) fs.writeSync(frames, held.subarray(0, ${kFrameBytes}));
+});
+`);
+  chmodSync(join(bin, 'ffmpeg'), 0o755);
+  execFileSync(vesna, ['--card', card, '--video', 'native.mp4', '--preset', 'message'],
+               {cwd: scratch, stdio: 'ignore', env: {...process.env, PATH: `${bin}:${process.env.PATH}`}});
+  return {frames: readFileSync(join(scratch, 'frames.yuv')), sound: readFileSync(join(scratch, 'sound.raw'))};
+}
+
+function probe(file) {
+  return execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'stream=codec_type,codec_name,width,height,' +
+                                  'pix_fmt,r_frame_rate,color_space,color_range,duration', '-of', 'compact', file],
+                      {encoding: 'utf8'});
+}
+
+function decoded(file, args) {
+  return execFileSync('ffmpeg', ['-v', 'error', '-i', file, ...args, '-'], {maxBuffer: 2 ** 30});
+}
+
+function lumaPsnr(a, b) {
+  let sum = 0;
+  for (let i = 0; i < kWidth * kHeight; ++i) sum += (a[i] - b[i]) ** 2;
+  return sum === 0 ? 99 : 10 * Math.log10(255 * 255 * kWidth * kHeight / sum);
+}
+
+// The level of each 20 ms of 16-bit samples, in dB.
+function levels(bytes) {
+  const samples = new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length >> 1);
+  const window = Math.round(kChipRate / 50);
+  const out = [];
+  for (let at = 0; at + window <= samples.length; at += window) {
+    let sum = 0;
+    for (let i = at; i < at + window; ++i) sum += samples[i] * samples[i];
+    if (sum > 0) out.push(10 * Math.log10(sum / window));
+  }
+  return out;
+}
+
+// The same with each sample's step from the last, which weighs the highs: a second look at
+// the spectrum.
+function highs(bytes) {
+  const samples = new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length >> 1);
+  const steps = new Int16Array(samples.length);
+  for (let i = 1; i < samples.length; ++i) steps[i] = Math.max(-32768, Math.min(32767, samples[i] - samples[i - 1]));
+  return levels(new Uint8Array(steps.buffer));
+}
+
+const median = (values) => values.slice().sort((x, y) => x - y)[values.length >> 1];
+
+export async function videoTests(browser, origin, {openPage, scratch, root, vesna}) {
+  const page = await openPage(browser, `${origin}/maker.html`);
+  await page.waitForSelector('body[data-ready]');
+  await page.$eval('#text', (area) => {
+    area.value = '\n\n  A video of our own\n\n     for 8 March\n';
+    area.dispatchEvent(new Event('input'));
+  });
+  await (await page.$('#picture')).uploadFile(join(root, 'docs', 'greeting', 'coffee.png'));
+  await page.waitForSelector('#picture-verdict.ok');
+  const card = join(scratch, 'video.vesna');
+  writeFileSync(card, Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card()))));
+
+  const folder = join(scratch, 'video-downloads');
+  const cdp = await page.createCDPSession();
+  await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
+  await page.select('#video-preset', 'message');
+  const started = Date.now();
+  await page.click('#video-make');
+  await page.waitForFunction(() => document.body.dataset.video === 'done', {timeout: 600_000});
+  const seconds = (Date.now() - started) / 1000;
+  const made = await page.$eval('#video-status', (p) => p.textContent);
+  await page.click('#video-download');
+  const file = join(folder, 'greeting.mp4');
+  for (let i = 0; i < 300 && !existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+  const bytes = readFileSync(file);
+  assert.ok(bytes.length < 16e6, `the message video is under 16 MB: ${bytes.length}`);
+  assert.match(made, /MP4, H\.264 and (AAC|Opus)/, 'the page says what it made');
+
+  const info = probe(file);
+  assert.match(info, new RegExp(`codec_name=h264\\|codec_type=video\\|width=${kWidth}\\|height=${kHeight}\\|` +
+                                'pix_fmt=yuv420p\\|color_range=tv\\|color_space=bt709\\|r_frame_rate=125875/3592'), info);
+  assert.match(info, /codec_type=audio/, info);
+  const duration = Number(/codec_type=video[^\n]*duration=([\d.]+)/.exec(info)[1]);
+  const frames = Math.round(duration * 125875 / 3592);
+  const keep = [0, 0.2, 0.45, 0.7, 0.95].map((at) => Math.floor(at * (frames - 1)));
+  const native = nativeStreams(vesna, scratch, card, keep);
+  const samples = native.sound.length / 2;
+  assert.ok(Math.abs(samples / kChipRate - duration) <= 3592 / 125875,
+            `the run's length: ${duration} s against the native ${samples / kChipRate} s`);
+  const select = keep.map((k) => `eq(n\\,${k})`).join('+');
+  const picked = decoded(file, ['-vf', `select=${select}`, '-vsync', '0', '-f', 'rawvideo', '-pix_fmt', 'yuv420p']);
+  assert.equal(picked.length, native.frames.length, 'the five frames decode');
+  keep.forEach((k, i) => {
+    const psnr = lumaPsnr(picked.subarray(i * kFrameBytes), native.frames.subarray(i * kFrameBytes));
+    assert.ok(psnr >= 35, `frame ${k} against the native run's: ${psnr.toFixed(1)} dB`);
+  });
+
+  const sound = decoded(file, ['-vn', '-ac', '1', '-ar', String(kChipRate), '-f', 's16le']);
+  const page_levels = levels(sound);
+  const native_levels = levels(native.sound);
+  const level = median(page_levels) - median(native_levels);
+  const high = median(highs(sound)) - median(highs(native.sound));
+  assert.ok(Math.abs(level) <= 0.5, `the sound's median level against the native video's: ${level.toFixed(2)} dB`);
+  assert.ok(Math.abs(high) <= 1, `its highs against the native video's: ${high.toFixed(2)} dB`);
+  console.log(`ok: the maker made a message video (${(bytes.length / 1e6).toFixed(1)} MB, ${frames} frames) in ` +
+              `${seconds.toFixed(1)} s, as the native run: frames within 35 dB, sound within ${level.toFixed(2)} dB`);
+
+  await page.click('#video-make');
+  await page.waitForFunction(() => /Making the video/.test(document.getElementById('video-status').textContent),
+                             {timeout: 120_000});
+  const before = readdirSync(folder).length;
+  await page.click('#video-cancel');
+  assert.equal(await page.$eval('#video-status', (p) => p.textContent), 'Cancelled: no video was made.');
+  assert.equal(await page.$eval('#video-download', (a) => a.hidden), true);
+  await new Promise((r) => setTimeout(r, 1500));
+  assert.equal(readdirSync(folder).length, before, 'Cancel leaves no download');
+  assert.equal(await page.$eval('#video-make', (b) => b.disabled), false);
+  console.log('ok: Cancel stops the video at once and leaves nothing');
+  await page.close();
+}

@@ -1,0 +1,181 @@
+// Makes the greeting's video off the page's thread: vesna's headless run (the same program as
+// the page's, with --video and a preset) hands each frame and its sound to the hooks below,
+// which encode them with the browser's own encoders (WebCodecs) and mux them into one file.
+// A frame waits while the encoder is busy, so the run goes as fast as this device encodes.
+'use strict';
+
+// What the page sends: {preset, card (bytes) | text (bytes) | nothing}.
+// What it gets: {progress, frames}, then {done, bytes, type, made} or {failed}.
+const kChipRate = 49716;
+const kMicroseconds = 1e6 * 359200 / 25175000;  // one retrace
+const kKeyFrameSeconds = 2;
+const kQueued = 4;  // frames an encoder may hold before the run waits for it
+
+let video = null;
+let audio = null;
+let muxer = null;
+let target = null;
+let plan = null;  // the container and codecs chosen, and the run's numbers
+let framesSent = 0;
+let samplesSent = 0;
+let failure = null;
+let lastProgress = 0;
+
+function fail(error) {
+  failure ??= error?.message ?? String(error);
+}
+
+// The best this browser encodes: H.264 with AAC in MP4, H.264 with Opus in MP4, then VP9 with
+// Opus in WebM.
+async function choose(format) {
+  const avc = format.width <= 960 ? 'avc1.640020' : 'avc1.640032';  // High, levels 3.2 and 5.0
+  const videoConfig = (codec) => ({
+    codec, width: format.width, height: format.height, bitrate: format.videoBits,
+    framerate: 1e6 / (kMicroseconds * format.retracesPerFrame), latencyMode: 'quality',
+    ...(codec.startsWith('avc') ? {avc: {format: 'avc'}} : {}),
+  });
+  const audioConfig = (codec) => ({codec, sampleRate: kChipRate, numberOfChannels: 1, bitrate: format.audioBits});
+  const plans = [
+    {container: 'mp4', video: videoConfig(avc), audio: audioConfig('mp4a.40.2'), muxAudio: 'aac', label: 'MP4, H.264 and AAC'},
+    {container: 'mp4', video: videoConfig(avc), audio: audioConfig('opus'), muxAudio: 'opus', label: 'MP4, H.264 and Opus'},
+    {container: 'webm', video: videoConfig('vp09.00.40.08'), audio: audioConfig('opus'), muxAudio: 'A_OPUS', label: 'WebM, VP9 and Opus'},
+  ];
+  for (const p of plans) {
+    const [v, a] = await Promise.all([VideoEncoder.isConfigSupported(p.video), AudioEncoder.isConfigSupported(p.audio)]);
+    if (v.supported && a.supported) return p;
+  }
+  return null;
+}
+
+function openMuxer(format) {
+  // MP4 counts the frames' time in 1/125,875 s, of which a retrace is exactly 1,796.
+  const videoTrack = {width: format.width, height: format.height};
+  // Opus always decodes at 48 kHz, whatever rate it was fed.
+  const audioTrack = {numberOfChannels: 1, sampleRate: plan.muxAudio === 'aac' ? kChipRate : 48000};
+  if (plan.container === 'mp4') {
+    target = new Mp4Muxer.ArrayBufferTarget();
+    return new Mp4Muxer.Muxer({
+      target, fastStart: 'in-memory', firstTimestampBehavior: 'offset',
+      video: {codec: 'avc', frameRate: 125875, ...videoTrack}, audio: {codec: plan.muxAudio, ...audioTrack},
+    });
+  }
+  target = new WebMMuxer.ArrayBufferTarget();
+  return new WebMMuxer.Muxer({
+    target, firstTimestampBehavior: 'offset',
+    video: {codec: 'V_VP9', ...videoTrack}, audio: {codec: 'A_OPUS', ...audioTrack},
+  });
+}
+
+async function start(format) {
+  try {
+    plan = await choose(format);
+    if (plan === null) return false;
+    plan.format = format;
+    importScripts(plan.container === 'mp4' ? 'mp4-muxer.js' : 'webm-muxer.js');
+    muxer = openMuxer(format);
+    video = new VideoEncoder({output: (chunk, meta) => muxer.addVideoChunk(chunk, meta), error: fail});
+    video.configure(plan.video);
+    audio = new AudioEncoder({output: (chunk, meta) => muxer.addAudioChunk(chunk, meta), error: fail});
+    audio.configure(plan.audio);
+    return true;
+  } catch (e) {
+    fail(e);
+    return false;
+  }
+}
+
+// Resolves once the encoder holds fewer than kQueued frames.
+function drained(encoder) {
+  if (encoder.encodeQueueSize < kQueued) return Promise.resolve();
+  return new Promise((resolve) => {
+    const check = () => {
+      if (encoder.encodeQueueSize < kQueued) {
+        encoder.removeEventListener('dequeue', check);
+        resolve();
+      }
+    };
+    encoder.addEventListener('dequeue', check);
+  });
+}
+
+async function frame(pointer, size) {
+  if (failure !== null) return false;
+  const {width, height, retracesPerFrame, frames} = plan.format;
+  const every = Math.round(kKeyFrameSeconds * 1e6 / (kMicroseconds * retracesPerFrame));
+  const picture = new VideoFrame(Module.HEAPU8.subarray(pointer, pointer + size), {
+    format: 'I420', codedWidth: width, codedHeight: height,
+    timestamp: Math.round(framesSent * kMicroseconds * retracesPerFrame),
+    duration: Math.round(kMicroseconds * retracesPerFrame),
+    colorSpace: {primaries: 'bt709', transfer: 'bt709', matrix: 'bt709', fullRange: false},
+  });
+  video.encode(picture, {keyFrame: framesSent % every === 0});
+  picture.close();
+  ++framesSent;
+  if (performance.now() - lastProgress > 250) {
+    lastProgress = performance.now();
+    postMessage({progress: Math.min(framesSent / frames, 1), frames: framesSent});
+  }
+  await Promise.all([drained(video), drained(audio)]);
+  return failure === null;
+}
+
+function sound(pointer, count) {
+  if (failure !== null) return false;
+  if (count === 0) return true;
+  const samples = Module.HEAP16.slice(pointer >> 1, (pointer >> 1) + count);
+  const data = new AudioData({
+    format: 's16', sampleRate: kChipRate, numberOfFrames: count, numberOfChannels: 1,
+    timestamp: Math.round(samplesSent * 1e6 / kChipRate), data: samples,
+  });
+  audio.encode(data);
+  data.close();
+  samplesSent += count;
+  return true;
+}
+
+async function end() {
+  try {
+    await Promise.all([video.flush(), audio.flush()]);
+    muxer.finalize();
+  } catch (e) {
+    fail(e);
+  }
+  if (failure !== null) {
+    postMessage({failed: `the browser's encoder failed: ${failure}`});
+    return false;
+  }
+  const bytes = new Uint8Array(target.buffer);
+  const type = plan.container === 'mp4' ? 'video/mp4' : 'video/webm';
+  postMessage({done: true, bytes, type, made: plan.label, frames: framesSent,
+               seconds: framesSent * plan.format.retracesPerFrame * kMicroseconds / 1e6}, [bytes.buffer]);
+  return true;
+}
+
+const problems = [];
+self.Module = {
+  vesna: {videoStart: start, videoFrame: frame, videoSound: sound, videoEnd: end},
+  locateFile: (name) => `../${name}`,
+  print: () => {},
+  printErr: (line) => problems.push(line),
+};
+
+self.onmessage = (event) => {
+  const {preset, card, text} = event.data;
+  const run = () => {
+    const args = ['--headless', '--video', '/greeting.mp4', '--preset', preset];
+    if (card) {
+      Module.FS.writeFile('/greeting.vesna', card);
+      args.push('--card', '/greeting.vesna');
+    } else if (text) {
+      Module.FS.writeFile('/greeting.txt', text);
+      args.push('--text', '/greeting.txt');
+    }
+    const status = Module.callMain(args);
+    if (typeof status === 'number' && status !== 0 && framesSent === 0)
+      postMessage({failed: problems.join('\n') || `the run failed (${status})`});
+  };
+  if (Module.calledRun) run();
+  else Module.onRuntimeInitialized = run;
+};
+
+importScripts('../vesna.js');
