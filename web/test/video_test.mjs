@@ -5,7 +5,7 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {join, resolve} from 'node:path';
 
 const kWidth = 960;
 const kHeight = 720;
@@ -31,7 +31,7 @@ process.stdin.on('data', (data) => {
 });
 `);
   chmodSync(join(bin, 'ffmpeg'), 0o755);
-  execFileSync(vesna, ['--card', card, '--video', 'native.mp4', '--preset', 'message'],
+  execFileSync(resolve(vesna), ['--card', card, '--video', 'native.mp4', '--preset', 'message'],
                {cwd: scratch, stdio: 'ignore', env: {...process.env, PATH: `${bin}:${process.env.PATH}`}});
   return {frames: readFileSync(join(scratch, 'frames.yuv')), sound: readFileSync(join(scratch, 'sound.raw'))};
 }
