@@ -29,7 +29,7 @@ function vesnaEngine(port, canvas, wasmBinary) {
     bias: 0,
     last: 0,  // the latest time given, so it never goes back
     paused: false,
-    rebase: false,  // at the next tick the bias is set to go on from `last`
+    rebase: false,  // at the page's next news the bias is set to go on from `last`
     origin: null,  // the time at virtual 0
   };
 
@@ -47,11 +47,11 @@ function vesnaEngine(port, canvas, wasmBinary) {
     return clock.last;
   }
 
-  // From the page at each display refresh: the clock's source and the sound's latest step.
-  function follow(tick) {
-    const changed = tick.source !== clock.source;
-    if (changed) clock.source = tick.source;
-    if (tick.stamp !== null) clock.stamp = tick.stamp;
+  // From the page, a few times a second: the clock's source and the sound's latest step.
+  function follow(news) {
+    const changed = news.source !== clock.source;
+    if (changed) clock.source = news.source;
+    if (news.stamp !== null) clock.stamp = news.stamp;
     if ((changed || clock.rebase) && !clock.paused) {
       clock.bias = clock.last - sourceTime(now());
       clock.rebase = false;
@@ -93,9 +93,23 @@ function vesnaEngine(port, canvas, wasmBinary) {
   const fresh = () => ({ticks: 0, frames: 0, late: 0, keys: 0, offsets: 0, offsetMin: Infinity, offsetMax: -Infinity, offsetSum: 0});
   const stats = {...fresh(), firstFrame: null};
 
-  function draw(tick) {
-    if (!running || clock.origin === null) return;
-    const seen = tick.at + tick.interval;  // the refresh after this one shows what is drawn now
+  // At each display refresh, on this thread's own animation frames.
+  const nextRefresh = self.requestAnimationFrame ? (f) => self.requestAnimationFrame(f)
+                                                 : (f) => setTimeout(() => f(performance.now()), 1000 / 60);
+  let lastRefresh = null;
+  let interval = 1 / 60;  // between refreshes, in seconds
+  function refresh(time) {
+    if (!running) return;
+    const at = (performance.timeOrigin + time) / 1000;
+    if (lastRefresh !== null) interval += (at - lastRefresh - interval) / 16;
+    lastRefresh = at;
+    draw(at);
+    nextRefresh(refresh);
+  }
+
+  function draw(at) {
+    if (clock.origin === null) return;
+    const seen = at + interval;  // the refresh after this one shows what is drawn now
     const sounded = heardVirtual(seen);
     const virtual = sounded ?? clockTime() - clock.origin;
     const frame = Module._vesna_take_frame(virtual);
@@ -170,6 +184,7 @@ function vesnaEngine(port, canvas, wasmBinary) {
 
   function runLive(args) {
     running = true;
+    nextRefresh(refresh);
     const status = Module.callMain(args);
     // A run that starts sleeps at once; one that returns here was refused before it began.
     if (running && typeof status === 'number' && status !== 0) {
@@ -189,9 +204,8 @@ function vesnaEngine(port, canvas, wasmBinary) {
       case 'sound':
         connectSound(data.port, data.rate);
         break;
-      case 'tick':
+      case 'clock':
         follow(data);
-        draw(data);
         break;
       case 'pause':
         clockTime();

@@ -153,7 +153,7 @@
 
   function failed(status) {
     document.title = `failed ${status}`;
-    stopTicks();
+    stopClockNews();
     screen.hidden = true;
     showProblems(ownGreeting ? 'This greeting cannot be played:' : 'The intro cannot start here:',
                  problems, ownGreeting);
@@ -237,9 +237,8 @@
 
   // --- playing ---
   let source = 'wall';  // the clock the pictures follow: 'sound' or 'wall'
-  let ticking = false;
-  let lastTick = null;
-  let interval = 1 / 60;  // between display refreshes, in seconds
+  let clockNews = null;  // the timer that tells the engine about the sound's clock
+  const kClockNewsMs = 50;
   let soundSeen = {time: -1, at: 0};  // the context's time when it last moved, and when
 
   function offerStart() {
@@ -255,8 +254,8 @@
     const moving = await Promise.race([opened.then(() => soundMoves(kSoundWaitMs)), delay(kSoundWaitMs).then(() => false)]);
     useSource(moving ? 'sound' : 'wall');
     listen();
-    ticking = true;
-    window.requestAnimationFrame(tick);
+    clockNews = setInterval(tellClock, kClockNewsMs);
+    tellClock();
     const trace = params.has('trace') ? ['--trace', '/trace.txt'] : [];
     engine.postMessage({type: 'run', test: false, args: [...trace, ...options], files});
   }
@@ -276,27 +275,18 @@
     else if (!moving && source === 'sound') useSource('wall');
   }
 
-  function tick(time) {
-    if (!ticking) return;
-    if (lastTick !== null) interval += ((time - lastTick) / 1000 - interval) / 16;
-    lastTick = time;
-    checkSound(time);
-    engine.postMessage({
-      type: 'tick',
-      at: (performance.timeOrigin + time) / 1000,
-      interval,
-      source,
-      stamp: source === 'sound' ? soundStamp() : null,
-    });
-    window.requestAnimationFrame(tick);
+  // The engine draws on its own; it hears from here which clock to follow and where the sound is.
+  function tellClock() {
+    checkSound(performance.now());
+    engine.postMessage({type: 'clock', source, stamp: source === 'sound' ? soundStamp() : null});
   }
 
-  function stopTicks() {
-    ticking = false;
+  function stopClockNews() {
+    clearInterval(clockNews);
   }
 
   function ended({console: text, trace}) {
-    stopTicks();
+    stopClockNews();
     $('text-screen').textContent = text;  // the credits, already UTF-8
     $('text-screen').hidden = false;
     screen.hidden = true;

@@ -16,9 +16,10 @@ BrowserHost* current = nullptr;  // the page runs one intro at a time
 
 // However far behind the clock is, the page gets its turn this often to draw and take input.
 constexpr double kLongestTurnMs = 20;
-// How far behind the wall the flow may catch up frame by frame: well within the virtual clock's
-// lead over the sound heard (100 ms).
-constexpr std::uint64_t kLongestCatchUp = 5 * kDotsPerFrame;
+// How far behind the wall the flow may catch up frame by frame, so that the scenes keep their
+// times through a moment's hold-up (a busy machine): a quarter of a second. A flow further
+// behind cannot keep up at all, and jumps to the wall as the window host's does.
+constexpr std::uint64_t kLongestCatchUp = 18 * kDotsPerFrame;
 
 EM_JS(void, vesna_run_ended, (), { Module.vesna.ended(); });
 
