@@ -12,4 +12,11 @@ inline constexpr std::size_t kGlyphRecordBytes = 4 + 16;
 
 std::span<const std::uint8_t> Glyphs();
 
+// The glyphs that are letters with accents (made from data/compositions.txt): one record each,
+// the glyph's code point, its letter's and its one or two combining marks' in canonical order
+// (0 for no second mark), 4 bytes each, little-endian.
+inline constexpr std::size_t kCompositionRecordBytes = 4 * 4;
+
+std::span<const std::uint8_t> Compositions();
+
 }  // namespace data

@@ -1,6 +1,7 @@
 #include "greeting/glyph_set.h"
 
 #include <algorithm>
+#include <array>
 #include <iterator>
 
 #include "data/glyphs.h"
@@ -88,7 +89,56 @@ constexpr Range kNamed[] = {
     {0x1F000, 0x1FAFF, "is an emoji the intro's font does not have"},
 };
 
+struct Composition {
+  char32_t composed = 0, letter = 0;
+  std::array<char32_t, kMaxMarks> marks{};
+};
+
+Composition CompositionAt(std::span<const std::uint8_t> table, std::size_t record) {
+  auto at = [&](std::size_t k) {
+    const std::uint8_t* p = &table[record * data::kCompositionRecordBytes + 4 * k];
+    return static_cast<char32_t>(p[0] | p[1] << 8 | p[2] << 16 |
+                                 static_cast<std::uint32_t>(p[3]) << 24);
+  };
+  return {at(0), at(1), {at(2), at(3)}};
+}
+
+// Unicode's canonical combining class of the marks Latin letters take: marks below the letter
+// (220), the horn (216) and the cedilla and ogonek (202) sort before those above (230).
+int CombiningClass(char32_t mark) {
+  if (mark == 0x031B) return 216;
+  if (mark == 0x0321 || mark == 0x0322 || mark == 0x0327 || mark == 0x0328) return 202;
+  const bool below = (mark >= 0x0316 && mark <= 0x0319) || (mark >= 0x031C && mark <= 0x0320) ||
+                     (mark >= 0x0323 && mark <= 0x0326) || (mark >= 0x0329 && mark <= 0x0333) ||
+                     (mark >= 0x0339 && mark <= 0x033C);
+  return below ? 220 : 230;
+}
+
 }  // namespace
+
+char32_t Composed(char32_t letter, std::span<const char32_t> marks) {
+  const auto table = data::Compositions();
+  const std::size_t records = table.size() / data::kCompositionRecordBytes;
+  std::array<char32_t, kMaxMarks> all{};
+  std::size_t count = 0;
+  for (std::size_t r = 0; r < records; ++r) {
+    const Composition known = CompositionAt(table, r);
+    if (known.composed != letter) continue;
+    letter = known.letter;
+    for (const char32_t mark : known.marks)
+      if (mark != 0) all[count++] = mark;
+    break;
+  }
+  if (count + marks.size() > kMaxMarks) return 0;
+  for (const char32_t mark : marks) all[count++] = mark;
+  std::stable_sort(all.begin(), all.begin() + static_cast<std::ptrdiff_t>(count),
+                   [](char32_t a, char32_t b) { return CombiningClass(a) < CombiningClass(b); });
+  for (std::size_t r = 0; r < records; ++r) {
+    const Composition known = CompositionAt(table, r);
+    if (known.letter == letter && known.marks == all) return known.composed;
+  }
+  return 0;
+}
 
 std::span<const std::uint8_t> GlyphOf(char32_t c) {
   const auto table = data::Glyphs();

@@ -32,6 +32,17 @@ std::span<const std::uint8_t> GlyphOf(char32_t c);
 // where that helps ("is Georgian, which the intro's font does not have").
 std::string WhyNoGlyph(char32_t c);
 
+inline constexpr std::size_t kMaxMarks = 2;  // on one letter that has a glyph
+
+inline bool IsCombiningMark(char32_t c) {
+  return c >= 0x0300 && c <= 0x036F;
+}
+
+// The letter with accents that `letter` followed by the combining `marks` stands for, as Unicode
+// composes them (in either order where their order does not matter, and onto a letter that has
+// accents already: â and U+0301 are ấ); 0 when the glyph set has no such letter.
+char32_t Composed(char32_t letter, std::span<const char32_t> marks);
+
 class FontBuilder {
  public:
   // The code of `c`, its glyph put in the font when it is first used; nothing once all

@@ -164,16 +164,31 @@ class Converter {
     for (; at_ < in_.size() && !LineEndsAt(at_); ++at_) {
       if (IsVariationSelector(in_[at_])) continue;
       ++column;
+      const char32_t c = TakeCharacter();
       std::string what;
-      const auto glyph = GlyphFor(in_[at_], text_.encoding, what);
+      const auto glyph = GlyphFor(c, text_.encoding, what);
       if (glyph.empty())
         Report(lines_, column, what);
       else
-        cells.push_back({in_[at_], glyph, lines_, column});
+        cells.push_back({c, glyph, lines_, column});
     }
     if (at_ < in_.size() && in_[at_] == '\r') ++at_;
     if (at_ < in_.size()) ++at_;  // the line feed
     Lay(std::move(cells), column);
+  }
+
+  // The character at at_: with the combining marks that follow it, the letter with those
+  // accents when there is one (at_ then stands at the last mark); else it alone.
+  char32_t TakeCharacter() {
+    std::size_t marks = 0;
+    while (marks <= kMaxMarks && at_ + 1 + marks < in_.size() &&
+           IsCombiningMark(in_[at_ + 1 + marks]))
+      ++marks;
+    if (marks == 0 || marks > kMaxMarks) return in_[at_];
+    const char32_t composed = Composed(in_[at_], in_.subspan(at_ + 1, marks));
+    if (composed == 0) return in_[at_];
+    at_ += marks;
+    return composed;
   }
 
   // The line's cells as rows, centred and wrapped as asked; `columns` counts its characters,

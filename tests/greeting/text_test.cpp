@@ -67,6 +67,13 @@ const Case kCases[] = {
      U"«Мама» „Dzień” “dear” – … €\n", ""},
     {"hearts, flowers and emoji; a variation selector is no character",
      "❤\uFE0F♥ 🌷🌸 💐 🙂\uFE0F!", U"❤♥ 🌷🌸 💐 🙂!\n", ""},
+    {"letters typed with combining marks, in either order, on a letter with accents too",
+     "Vie\u0302\u0323t Nam, cafe\u0301, o\u031B\u0301, a\u0323\u0302, \u00E2\u0301, \u1EA1\u0306",
+     U"Việt Nam, café, ớ, ậ, ấ, ặ\n", ""},
+    {"a mark no letter with a glyph has", "e\u0301\u0301 q\u0301", U"",
+     "t.txt:1:2: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself\n"
+     "t.txt:1:3: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself\n"
+     "t.txt:1:6: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself\n"},
     {"40 characters", k40, u40 + U"\n", ""},
     {"41 characters", k40 + "y\n", U"",
      "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen\n"},
@@ -249,7 +256,7 @@ TEST(TextTest, RefusedScriptsAreNamed) {
       {"\xF0\x9D\x84\x9E", "is not a character the intro's font has"},
   };
   for (const auto& c : cases) {
-    const TextResult r = ConvertText(Bytes(std::string("a") + c.character));
+    const TextResult r = ConvertText(Bytes(std::string("q") + c.character));
     ASSERT_EQ(r.problems.size(), 1u) << c.character;
     const std::string& what = r.problems[0].what;
     EXPECT_EQ(what.substr(what.find(") ") + 2), c.why) << c.character;

@@ -6,6 +6,9 @@
 //   font     IN OUT  glyph grids ("glyph XX" then 16 rows of 8 '#' or '.') -> 4,096 bytes
 //   glyphs   IN OUT  "U+XXXX" and 32 hex digits a line, rising code points -> per glyph the
 //                    code point (4 bytes, little-endian) and its 16 rows
+//   compositions IN OUT  "U+XXXX" code points a line, a letter with accents then its letter and
+//                    one or two combining marks -> per line the four code points (4 bytes each,
+//                    little-endian; 0 for no second mark)
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -189,10 +192,34 @@ Bytes Glyphs(const std::string& path) {
   return out;
 }
 
+Bytes Compositions(const std::string& path) {
+  std::istringstream lines(ReadFile(path));
+  Bytes out;
+  int line_number = 0;
+  for (std::string line; std::getline(lines, line);) {
+    ++line_number;
+    const std::string where = path + ":" + std::to_string(line_number);
+    if (line.empty() || line[0] == ';') continue;
+    std::istringstream fields(line);
+    std::vector<long> codes;
+    for (std::string field; fields >> field;) {
+      if (field.rfind("U+", 0) != 0) Fail(where, "code points are written U+XXXX");
+      codes.push_back(std::strtol(field.c_str() + 2, nullptr, 16));
+    }
+    if (codes.size() != 3 && codes.size() != 4)
+      Fail(where, "a letter, its letter and 1 or 2 marks");
+    codes.resize(4, 0);
+    for (const long code : codes)
+      for (int k = 0; k < 4; ++k) out.push_back(static_cast<std::uint8_t>(code >> (8 * k)));
+  }
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) Fail("usage", "vesna_dataconv greeting|credits|logo|font|glyphs IN OUT");
+  if (argc != 4)
+    Fail("usage", "vesna_dataconv greeting|credits|logo|font|glyphs|compositions IN OUT");
   const std::string mode = argv[1];
   Bytes bytes;
   if (mode == "greeting")
@@ -205,6 +232,8 @@ int main(int argc, char** argv) {
     bytes = Font(argv[2]);
   else if (mode == "glyphs")
     bytes = Glyphs(argv[2]);
+  else if (mode == "compositions")
+    bytes = Compositions(argv[2]);
   else
     Fail(mode, "unknown mode");
   WriteFile(argv[3], bytes);

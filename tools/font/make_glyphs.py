@@ -2,7 +2,11 @@
 """Writes data/glyphs.txt, every 8x16 glyph a greeting of one's own may use, one line each:
 "U+XXXX" and the 16 rows as 32 hex digits, row 0 first, bit 7 the leftmost pixel.
 
-    /usr/bin/python3 tools/font/make_glyphs.py [OUT]
+    /usr/bin/python3 tools/font/make_glyphs.py [OUT [COMPOSITIONS]]
+
+It also writes data/compositions.txt: for each glyph of a letter with accents, the letter and
+the combining marks it is made of in canonical order ("U+1EA5 U+0061 U+0302 U+0301"), so that a
+text typed with combining marks finds the glyph.
 
 Needs Debian's xfonts-terminus (the bold 16-pixel Terminus Font with Unicode coverage).
 The glyphs are taken, first match wins, from:
@@ -40,6 +44,7 @@ PCF = "/usr/share/fonts/X11/misc/ter-u16b_unicode.pcf.gz"
 SYMBOLS = os.path.join(HERE, "symbols.txt")
 BUILTIN = os.path.join(ROOT, "data", "font.txt")
 DEFAULT_OUT = os.path.join(ROOT, "data", "glyphs.txt")
+DEFAULT_COMPOSITIONS = os.path.join(ROOT, "data", "compositions.txt")
 HEIGHT = 16
 BOTTOM = HEIGHT - 1
 
@@ -261,8 +266,26 @@ def is_box_drawing(code):
     return 0x2500 <= code <= 0x259F
 
 
+def write_compositions(path, codes):
+    """The letter and combining marks of every glyph that is a letter with accents."""
+    lines = [
+        "; The glyphs of data/glyphs.txt that are a letter with accents, made by",
+        "; tools/font/make_glyphs.py: the glyph's code point, its letter's and its combining marks'",
+        "; in canonical order.",
+    ]
+    for code in codes:
+        parts = unicodedata.normalize("NFD", chr(code))
+        marks = parts[1:]
+        if marks and len(marks) <= 2 and ord(parts[0]) in codes and all(
+                unicodedata.combining(m) for m in marks):
+            lines.append(" ".join(f"U+{ord(ch):04X}" for ch in chr(code) + parts))
+    with open(path, "w", encoding="ascii") as f:
+        f.write("\n".join(lines) + "\n")
+
+
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else DEFAULT_OUT
+    compositions = sys.argv[2] if len(sys.argv) > 2 else DEFAULT_COMPOSITIONS
     terminus = load_pcf(PCF)
     builtin = load_builtin()
     symbols = {int(name[2:], 16): rows for name, rows in load_grids(SYMBOLS, r"glyph (U\+[0-9A-F]{4,6})").items()}
@@ -291,6 +314,7 @@ def main():
         lines.append(f"U+{code:04X} " + "".join(f"{r:02X}" for r in glyph))
     with open(out, "w", encoding="ascii") as f:
         f.write("\n".join(lines) + "\n")
+    write_compositions(compositions, {int(line[2:].split()[0], 16) for line in lines[4:]})
     print(f"make_glyphs: {len(lines) - 4} glyphs")
     if dropped:
         print("make_glyphs: lit in the bottom row, left out: "
