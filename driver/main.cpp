@@ -128,8 +128,7 @@ int main(int argc, char** argv) {
   }
   const driver::IntroData in_use = own.InUse();
   if (!options->greeting.save_card.empty() &&
-      !driver::WriteOutputFile(options->greeting.save_card, greeting::WriteCard(own.AsCard()),
-                               error))
+      !os::WriteOutputFile(options->greeting.save_card, greeting::WriteCard(own.AsCard()), error))
     return Fail(error, 1);
   if (!options->dump_dir.empty())
     return driver::DumpData(options->dump_dir, in_use, error) ? 0 : Fail(error, 1);
@@ -138,7 +137,7 @@ int main(int argc, char** argv) {
   pc::SessionOptions session = options->session;
   // The VGM file loops at the tune's first repeat, so a VGM player goes on with the tune.
   if (!session.vgm_path.empty()) {
-    const driver::SongPass pass = driver::FindSongPass(in_use.tune, driver::kLongestPassTicks);
+    const music::SongPass pass = music::FindSongPass(in_use.tune, music::kLongestPassTicks);
     if (pass.repeats) session.vgm_loop_from = pass.tracker.length() + 1;
   }
   if (options->headless) {

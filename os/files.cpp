@@ -12,7 +12,7 @@
 
 #include "os/stop_signals.h"
 
-namespace driver {
+namespace os {
 namespace {
 
 // 65536 as "65,536", as the messages write numbers.
@@ -130,4 +130,4 @@ bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> byte
   return reason == 0 || Failed(path, reason, error);
 }
 
-}  // namespace driver
+}  // namespace os

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-namespace driver {
+namespace os {
 
 // False with "PATH: what is wrong" when the file cannot be read, is a directory or is larger
 // than `limit` bytes (`what` names the kind of file in that message).
@@ -21,4 +21,4 @@ bool ReadInputFile(const std::string& path, std::size_t limit, const char* what,
 bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
                      std::string& error);
 
-}  // namespace driver
+}  // namespace os

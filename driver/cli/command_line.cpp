@@ -1,6 +1,6 @@
 #include "driver/cli/command_line.h"
 
-#include "driver/cli/arguments.h"
+#include "os/arguments.h"
 #include "trace/keys.h"
 
 #include <string_view>
@@ -8,6 +8,12 @@
 #include <vector>
 
 namespace driver {
+
+using os::Arguments;
+using os::ForeignExtension;
+using os::ParseDecibels;
+using os::ParseWhole;
+
 namespace {
 
 bool ParseKeys(std::string_view list, std::vector<pc::ScriptedKey>& keys, std::string& error) {

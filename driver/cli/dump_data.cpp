@@ -8,6 +8,9 @@
 #include "os/files.h"
 
 namespace driver {
+
+using os::WriteOutputFile;
+
 namespace {
 
 constexpr const char* kNames[] = {"picture.bmp",  "logo.raw",    "font.raw",

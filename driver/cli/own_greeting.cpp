@@ -8,6 +8,9 @@
 #include "trace/key_script.h"
 
 namespace driver {
+
+using os::ReadInputFile;
+
 namespace {
 
 constexpr std::size_t kLargestText = 1 << 20;

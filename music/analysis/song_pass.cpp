@@ -7,7 +7,7 @@
 #include "pc/machine.h"
 #include "platform/platform.h"
 
-namespace driver {
+namespace music {
 
 SongPass FindSongPass(std::span<const std::uint8_t> module, std::uint64_t longest_ticks) {
   SongPass pass;
@@ -29,4 +29,4 @@ SongPass FindSongPass(std::span<const std::uint8_t> module, std::uint64_t longes
   return pass;
 }
 
-}  // namespace driver
+}  // namespace music

@@ -8,7 +8,7 @@
 #include "music/analysis/pass.h"
 #include "pc/clock.h"
 
-namespace driver {
+namespace music {
 
 // The longest a song's pass is looked for: ten minutes, in seconds and in timer ticks.
 inline constexpr std::uint64_t kLongestPassSeconds = 600;
@@ -23,4 +23,4 @@ struct SongPass {
 // `module` must have passed the validator (or be the built-in tune).
 SongPass FindSongPass(std::span<const std::uint8_t> module, std::uint64_t longest_ticks);
 
-}  // namespace driver
+}  // namespace music

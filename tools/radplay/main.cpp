@@ -24,8 +24,8 @@
 
 namespace {
 
-using driver::kLongestPassSeconds;
-using driver::kLongestPassTicks;
+using music::kLongestPassSeconds;
+using music::kLongestPassTicks;
 constexpr std::size_t kLargestModule = 65'536;  // positions in a module are 16-bit
 
 using radplay::TickClock;
@@ -39,7 +39,7 @@ int Fail(const std::string& message, int code) {
 // (the first from the start, the others from where the song comes back to).
 class StopRule {
  public:
-  StopRule(const radplay::Options& o, const driver::SongPass& pass) : options_(o), pass_(pass) {}
+  StopRule(const radplay::Options& o, const music::SongPass& pass) : options_(o), pass_(pass) {}
 
   bool Done(std::uint64_t next_tick) const {
     if (options_.ticks) return next_tick > *options_.ticks;
@@ -55,12 +55,12 @@ class StopRule {
 
  private:
   const radplay::Options& options_;
-  const driver::SongPass& pass_;
+  const music::SongPass& pass_;
 };
 
 // Where play is within its pass, and the pass's length: "1:02.4 / 1:10.3  order 9/10 ...".
 std::string Progress(const music::Player& player, std::uint64_t tick, const StopRule& stop,
-                     const driver::SongPass& pass, std::uint64_t loops) {
+                     const music::SongPass& pass, std::uint64_t loops) {
   const unsigned pattern = player.ModuleBase[player.OrderList + player.OrderPosition];
   std::string line;
   char text[96];
@@ -126,7 +126,7 @@ bool HeadlessKeys(radplay::Terminal& terminal) {
 }
 
 int Play(const radplay::Options& options, const std::string& path,
-         const std::vector<std::uint8_t>& module, const driver::SongPass& pass, pc::Session& host,
+         const std::vector<std::uint8_t>& module, const music::SongPass& pass, pc::Session& host,
          LiveHost* live, radplay::Terminal& terminal) {
   pc::Machine machine(host);
   auto p = std::make_unique<platform::Platform>(machine);
@@ -182,7 +182,7 @@ int Play(const radplay::Options& options, const std::string& path,
 // through it.
 bool ReadModule(const std::string& path, std::vector<std::uint8_t>& module, std::string& error) {
   pc::StopAtOnce("radplay: stopped by a signal");
-  const bool read = driver::ReadInputFile(path, kLargestModule, "a module", module, error);
+  const bool read = os::ReadInputFile(path, kLargestModule, "a module", module, error);
   pc::StopAtOnce(nullptr);
   if (!read) return false;
   if (const music::Verdict verdict = music::ValidateModule(module); !verdict.ok()) {
@@ -202,7 +202,7 @@ int Describe(const std::vector<std::string>& paths) {
       status = Fail(error, 1);
       continue;
     }
-    const driver::SongPass pass = driver::FindSongPass(module, kLongestPassTicks);
+    const music::SongPass pass = music::FindSongPass(module, kLongestPassTicks);
     std::printf("%s\n%s", path.c_str(), radplay::ModuleInfo(module, pass).c_str());
   }
   std::string error;
@@ -234,7 +234,7 @@ int PlayFile(const radplay::Options& options, const std::string& path,
   if (!pc::CheckDistinctFiles(session.Outputs(), {{"module", path}}, error)) return Fail(error, 2);
   std::vector<std::uint8_t> module;
   if (!ReadModule(path, module, error)) return Fail(error, 1);
-  const driver::SongPass pass = driver::FindSongPass(module, kLongestPassTicks);
+  const music::SongPass pass = music::FindSongPass(module, kLongestPassTicks);
   const std::string description = radplay::ModuleDescription(module);
   ShowDescription(description, session.Outputs(), terminal);
   // The module's name and its own description are all that is known of it.

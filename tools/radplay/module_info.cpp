@@ -64,7 +64,7 @@ std::string ModuleDescription(std::span<const std::uint8_t> module) {
   return text;
 }
 
-std::string ModuleInfo(std::span<const std::uint8_t> module, const driver::SongPass& pass) {
+std::string ModuleInfo(std::span<const std::uint8_t> module, const music::SongPass& pass) {
   const Layout l = Locate(module);
   unsigned instruments = 0;
   for (std::size_t pos = l.instruments; module[pos] != 0; pos += 1 + music::kInstrumentRecordSize)

@@ -17,7 +17,7 @@ std::string ModuleDescription(std::span<const std::uint8_t> module);
 
 // The length of a pass, the order list, the patterns and instruments it uses, its speed and
 // its description, one item a line.
-std::string ModuleInfo(std::span<const std::uint8_t> module, const driver::SongPass& pass);
+std::string ModuleInfo(std::span<const std::uint8_t> module, const music::SongPass& pass);
 
 // m:ss.t of `ticks` timer ticks.
 std::string TickClock(std::uint64_t ticks);

@@ -1,13 +1,13 @@
 #include "tools/radplay/options.h"
 
-#include "driver/cli/arguments.h"
+#include "os/arguments.h"
 
 #include <string_view>
 
 namespace radplay {
 namespace {
 
-using driver::ParseWhole;
+using os::ParseWhole;
 
 // Seconds with up to three decimals, kept as whole milliseconds so no floating point reaches
 // the clock.
@@ -39,10 +39,10 @@ bool CheckTogether(const Options& o, bool loops_given, std::string& error) {
     error = "--wav, --vgm and --opl-log record one module; give one file";
   else if (o.module_paths.empty() && !o.help && !o.version)
     error = "no module given (see --help)";
-  else if (const std::string wrong = driver::ForeignExtension("--wav", o.wav_path, "wav");
+  else if (const std::string wrong = os::ForeignExtension("--wav", o.wav_path, "wav");
            !wrong.empty())
     error = wrong;
-  else if (const std::string other = driver::ForeignExtension("--vgm", o.vgm_path, "vgm");
+  else if (const std::string other = os::ForeignExtension("--vgm", o.vgm_path, "vgm");
            !other.empty())
     error = other;
   return error.empty();
@@ -84,7 +84,7 @@ up to that moment).
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error) {
   Options o;
   bool loops_given = false;
-  driver::Arguments args(argc, argv);
+  os::Arguments args(argc, argv);
   std::string_view arg;
   while (args.Next(arg)) {
     auto value = [&](std::string& out) { return args.Value(out, error); };
@@ -107,7 +107,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       if (!value(o.opl_log_path)) return std::nullopt;
     } else if (arg == "--volume") {
       if (!value(v)) return std::nullopt;
-      if (!driver::ParseDecibels(v, o.volume_tenths)) {
+      if (!os::ParseDecibels(v, o.volume_tenths)) {
         error = "--volume: '" + v + "' is not a number of decibels from -40 to +6";
         return std::nullopt;
       }

@@ -53,7 +53,7 @@ bool WriteIndexedPng(const std::string& path, const std::uint8_t* pixels, int wi
   PutChunk(file, "IDAT", packed);
   PutChunk(file, "IEND", {});
 
-  return driver::WriteOutputFile(path, file, error);
+  return os::WriteOutputFile(path, file, error);
 }
 
 }  // namespace pc

@@ -8,7 +8,7 @@
 #include <string>
 #include <string_view>
 
-namespace driver {
+namespace os {
 
 // The whole of `text` as a number of type T; false for anything else, an empty text included.
 template <class T>
@@ -85,4 +85,4 @@ class Arguments {
   int at_ = 0;
 };
 
-}  // namespace driver
+}  // namespace os
