@@ -369,16 +369,24 @@ TEST_F(OwnGreeting, PictureStyleAndFocus) {
   EXPECT_NE(ReadBytes(dir_ / "left/picture.bmp"), ReadBytes(dir_ / "readable/picture.bmp"));
 }
 
-// A progressive JPEG keeps its coefficients whole while its scans come in, 2 bytes a sample:
-// at 4:4:4, 6 bytes a pixel. One of 48 megapixels is read within that and a working margin.
-TEST_F(OwnGreeting, ALargeProgressiveJpegIsRead) {
-  ASSERT_TRUE(Convert(
-      "-size 8000x6000 gradient:white-navy -sampling-factor 1x1 -interlace JPEG large.jpg"));
+// A baseline JPEG is read a row at a time, so a 48-megapixel one needs little more than its
+// file (and the sanitizers' share). A progressive one keeps its coefficients whole while its scans
+// come in, 2 bytes a sample: at 4:4:4, 6 bytes a pixel; it is read within that and a working
+// margin.
+TEST_F(OwnGreeting, LargeJpegsAreReadWithinTheirMemory) {
+  ASSERT_TRUE(Convert("-size 8000x6000 gradient:white-navy -sampling-factor 1x1 baseline.jpg"));
+  ASSERT_TRUE(Convert("baseline.jpg -interlace JPEG progressive.jpg"));
   const Result builtin = Vesna("--dump-data builtin");
-  const Result large = Vesna("--picture large.jpg --dump-data large");
-  ASSERT_EQ(large.status, 0) << large.err;
-  std::printf("peak memory: %ld KiB for a progressive 8000 x 6000 JPEG at 4:4:4\n", large.peak_kib);
-  EXPECT_LT(large.peak_kib, builtin.peak_kib + (8000L * 6000 * 6 >> 10) + 64 * 1024);
+  const Result baseline = Vesna("--picture baseline.jpg --dump-data baseline");
+  const Result progressive = Vesna("--picture progressive.jpg --dump-data progressive");
+  ASSERT_EQ(baseline.status, 0) << baseline.err;
+  ASSERT_EQ(progressive.status, 0) << progressive.err;
+  std::printf("peak memory for 8000 x 6000 at 4:4:4: %ld KiB baseline, %ld KiB progressive\n",
+              baseline.peak_kib, progressive.peak_kib);
+  const long file_kib = static_cast<long>(fs::file_size(dir_ / "baseline.jpg") >> 10);
+  EXPECT_LT(baseline.peak_kib, builtin.peak_kib + file_kib + 64 * 1024);  // the pixels: 144 MB
+  EXPECT_LT(progressive.peak_kib, builtin.peak_kib + (8000L * 6000 * 6 >> 10) + 64 * 1024);
+  EXPECT_EQ(ReadBytes(dir_ / "baseline/picture.bmp").size(), 65'078u);
 }
 
 // --- tune ---
