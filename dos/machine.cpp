@@ -84,15 +84,23 @@ Machine::Machine() : screen_(static_cast<FrameBuffer*>(dos::FromPhysical(kFrameB
 #endif
 }
 
+// The retrace bit is set for two lines, 64 us, and a timer tick that writes the OPL2 takes longer:
+// a tick falling just before a retrace would have the poll miss it and wait a whole frame. So
+// from the first poll of the input status to the read of the keyboard that follows the retrace,
+// interrupts wait; a tick due meanwhile runs as the retrace has begun (and the frame to show
+// then has been copied), at most a frame late, none lost.
 std::uint8_t Machine::In(std::uint16_t port) {
+  if (port == kInputStatusPort) asm volatile("cli" ::: "memory");
   std::uint8_t value;
   asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
-  if (port == kKeyboardDataPort) ticks_at_key_read = timer_ticks;
 #ifdef VESNA_DOS_TRACE
-  return dos::trace::AfterIn(*this, port, value);
-#else
-  return value;
+  value = dos::trace::AfterIn(*this, port, value);
 #endif
+  if (port == kKeyboardDataPort) {
+    ticks_at_key_read = timer_ticks;
+    asm volatile("sti" ::: "memory");
+  }
+  return value;
 }
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {

@@ -380,12 +380,13 @@ bool HasWideUnit() {
   "movb (%[step],%[left]), %b[left]\n\t"                            \
   "movb %b[left], " #k "+3+%c[out](%[at],%[to_end])\n\t"
 // Where the four sums and the left value are all below 4, every new value is 0 (the decay is at
-// least 1): four instructions test for it, and dark parts of the picture take half the time.
+// least 1): two instructions test for it where it is lit, four where it is dark, and dark parts
+// of the picture take half the time.
 #define VESNA_SMEAR_DARK_TEST(k)                                    \
-  "movl %[sums], %[dark]\n\t"                                       \
-  "orl %[left], %[dark]\n\t"                                        \
-  "testl $0xFCFCFCFC, %[dark]\n\t"                                  \
+  "testl $0xFCFCFCFC, %[sums]\n\t"                                 \
   "jnz 2" #k "f\n\t"                                                \
+  "cmpb $4, %b[left]\n\t"                                          \
+  "jae 2" #k "f\n\t"                                                \
   "movl $0, " #k "+%c[out](%[at],%[to_end])\n\t"                    \
   "xorl %[left], %[left]\n\t"                                       \
   "jmp 3" #k "f\n"                                                  \
@@ -413,13 +414,12 @@ void SmearOn386(std::uint8_t* image, int begin, int end, SmearRule rule) {
   auto to_end = static_cast<std::uint32_t>(begin - end);
   std::uint32_t left = image[begin - 1 + kOut];
   std::uint32_t sums;
-  std::uint32_t dark;
   asm volatile(
       "1:\n\t"
       VESNA_SMEAR_FOUR(0) VESNA_SMEAR_FOUR(4) VESNA_SMEAR_FOUR(8) VESNA_SMEAR_FOUR(12)
       "addl $16, %[to_end]\n\t"
       "jnz 1b"
-      : [to_end] "+r"(to_end), [left] "+Q"(left), [sums] "=&Q"(sums), [dark] "=&r"(dark)
+      : [to_end] "+r"(to_end), [left] "+Q"(left), [sums] "=&Q"(sums)
       : [at] "r"(at), [step] "r"(step.data()), [row] "i"(kWidth), [out] "i"(kOut)
       : "memory", "cc");
 }
