@@ -1,5 +1,6 @@
 #include "dos/machine.h"
 
+#include "dos/escape_hold.h"
 #include "dos/real_mode.h"
 #ifdef VESNA_DOS_TRACE
 #include "dos/trace.h"
@@ -17,6 +18,35 @@ constexpr double kCpuClock = 25'000'000.0;
 // Counted by the timer entry; the mark is taken at every read of the keyboard.
 volatile std::uint32_t timer_ticks = 0;
 std::uint32_t ticks_at_key_read = 0;
+// Retraces the polls of the input status have seen begin.
+std::uint32_t retraces_seen = 0;
+bool in_retrace = true;  // so that a first poll inside a retrace does not count as its start
+dos::EscapeHold escape_hold;
+
+std::uint8_t PortIn(std::uint16_t port) {
+  std::uint8_t value;
+  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+  return value;
+}
+
+// The keyboard as the program reads it; the trace build's keys from its list are not held,
+// as vesna --headless holds none.
+std::uint8_t ReadKeyboard(Machine& m) {
+#ifdef VESNA_DOS_TRACE
+  const bool held = dos::trace::KeysInTime() && escape_hold.Holding(retraces_seen, timer_ticks);
+#else
+  const bool held = escape_hold.Holding(retraces_seen, timer_ticks);
+#endif
+  if (held) return dos::EscapeHold::kEscape;
+  std::uint8_t code = PortIn(kKeyboardDataPort);
+#ifdef VESNA_DOS_TRACE
+  code = dos::trace::AfterIn(m, kKeyboardDataPort, code);
+#else
+  (void)m;
+#endif
+  escape_hold.Read(code, retraces_seen, timer_ticks);
+  return code;
+}
 
 // The program's timer routine; DosTimerInterrupt runs it.
 Vector timer_routine;
@@ -90,16 +120,25 @@ Machine::Machine() : screen_(static_cast<FrameBuffer*>(dos::FromPhysical(kFrameB
 // interrupts wait; a tick due meanwhile runs as the retrace has begun (and the frame to show
 // then has been copied), at most a frame late, none lost.
 std::uint8_t Machine::In(std::uint16_t port) {
+  if (port == kKeyboardDataPort) {
+    std::uint8_t code = ReadKeyboard(*this);
+#ifdef VESNA_DOS_TRACE
+    dos::trace::KeyRead(*this, code);
+#endif
+    ticks_at_key_read = timer_ticks;
+    asm volatile("sti" ::: "memory");
+    return code;
+  }
   if (port == kInputStatusPort) asm volatile("cli" ::: "memory");
-  std::uint8_t value;
-  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
+  std::uint8_t value = PortIn(port);
+  if (port == kInputStatusPort) {
+    const bool retrace = (value & kVerticalRetraceBit) != 0;
+    if (retrace && !in_retrace) ++retraces_seen;
+    in_retrace = retrace;
+  }
 #ifdef VESNA_DOS_TRACE
   value = dos::trace::AfterIn(*this, port, value);
 #endif
-  if (port == kKeyboardDataPort) {
-    ticks_at_key_read = timer_ticks;
-    asm volatile("sti" ::: "memory");
-  }
   return value;
 }
 

@@ -33,6 +33,7 @@ struct Buffers {
   std::array<char, kText + 64> trace_text{};
   std::array<char, kText + 64> opl_text{};
   std::array<char, kText + 64> times_text{};
+  std::array<char, kText + 64> keys_text{};
 };
 [[gnu::section(".far_state")]] Buffers far_buffers;
 
@@ -47,6 +48,11 @@ Buffers* buffers;
 bool timing_only = false;  // /T: only TIMES.TXT, at a cost of a few instructions a retrace
 std::array<::trace::ScriptedKey, kKeys> keys{};
 std::size_t key_count = 0;
+bool in_time = false;  // /P: keys pressed at timer ticks, the codes read in KEYS.TXT
+std::array<::trace::ScriptedKey, kKeys> timed_keys{};  // their `retrace` is the timer tick
+std::size_t timed_key_count = 0;
+std::size_t next_timed_key = 0;
+std::uint8_t last_code = 0;
 ::trace::KeyScript script;
 pc::KeyboardController keyboard;
 std::uint32_t retraces = 0;
@@ -55,6 +61,7 @@ bool line_pending = false;
 Output trace_file;
 Output opl_file;
 Output times_file;
+Output keys_file;
 volatile std::uint32_t ticks = 0;
 volatile bool in_tick = false;
 std::uint8_t opl_address = 0;
@@ -159,6 +166,10 @@ bool IsKeyList(const char* word, std::size_t size) {
   return size >= 3 && word[0] == '/' && (word[1] == 'K' || word[1] == 'k') && word[2] == ':';
 }
 
+bool IsTimedKeyList(const char* word, std::size_t size) {
+  return size >= 3 && word[0] == '/' && (word[1] == 'P' || word[1] == 'p') && word[2] == ':';
+}
+
 bool IsTimingSwitch(const char* word, std::size_t size) {
   return size == 2 && word[0] == '/' && (word[1] == 'T' || word[1] == 't');
 }
@@ -170,7 +181,14 @@ bool TakeKey(const ::trace::ScriptedKey& key) {
   return true;
 }
 
-// The command tail: "/K:LIST" and "/T", in either order, each at most once, spaces between.
+bool TakeTimedKey(const ::trace::ScriptedKey& key) {
+  if (timed_key_count == kKeys) return false;
+  timed_keys[timed_key_count++] = key;
+  return true;
+}
+
+// The command tail: "/K:LIST", "/P:LIST" and "/T", in any order, each at most once, spaces
+// between.
 void ReadArguments() {
   const std::uint16_t psp = PspSegment();
   const std::uint8_t length = PeekFar(psp, kTail);
@@ -197,6 +215,10 @@ void ReadArguments() {
       std::span<const char> bad;
       valid =
           word_size == 3 || ::trace::ParseKeyList(std::span(word + 3, word_size - 3), TakeKey, bad);
+    } else if (IsTimedKeyList(word, word_size) && !in_time) {
+      in_time = true;
+      std::span<const char> bad;
+      valid = ::trace::ParseKeyList(std::span(word + 3, word_size - 3), TakeTimedKey, bad);
     } else {
       valid = false;
     }
@@ -204,7 +226,10 @@ void ReadArguments() {
     at = end;
   }
   if (!valid)
-    Fail("VESNATR: usage: VESNATR [/T] [/K:LIST], LIST of CODE@N (CODE 0-255, esc or esc-up)\r\n");
+    Fail(
+        "VESNATR: usage: VESNATR [/T] [/K:LIST] [/P:LIST], LIST of CODE@N (CODE 0-255, esc or "
+        "esc-up; N the retrace for /K, the timer tick for /P)\r\n");
+  ::trace::SortByRetrace(std::span(timed_keys).first(timed_key_count));
   const std::span<::trace::ScriptedKey> listed = std::span(keys).first(key_count);
   ::trace::SortByRetrace(listed);
   script = ::trace::KeyScript(listed, ::trace::kHeadlessEscapeRetrace);
@@ -213,7 +238,8 @@ void ReadArguments() {
 void Open(Output& out, const char* name, char* text) {
   out.text = text;
   out.handle = CreateFile(name);
-  if (out.handle < 0) Fail("VESNATR: TRACE.TXT, OPL.TXT and TIMES.TXT cannot be created here\r\n");
+  if (out.handle < 0)
+    Fail("VESNATR: TRACE.TXT, OPL.TXT, TIMES.TXT or KEYS.TXT cannot be created here\r\n");
 }
 
 }  // namespace
@@ -224,24 +250,35 @@ void Start() {
   buffers = static_cast<Buffers*>(place);
   ReadArguments();
   Open(times_file, "TIMES.TXT", buffers->times_text.data());
+  if (in_time) Open(keys_file, "KEYS.TXT", buffers->keys_text.data());
   if (timing_only) return;
   Open(trace_file, "TRACE.TXT", buffers->trace_text.data());
   Open(opl_file, "OPL.TXT", buffers->opl_text.data());
 }
 
-std::uint8_t AfterIn(pc::Machine& m, std::uint16_t port, std::uint8_t value) {
+std::uint8_t AfterIn(pc::Machine&, std::uint16_t port, std::uint8_t value) {
   if (port == pc::kInputStatusPort) {
     const bool retrace = (value & pc::kVerticalRetraceBit) != 0;
     if (retrace && !in_retrace) RetraceCaught();
     in_retrace = retrace;
     return value;
   }
-  if (port == pc::kKeyboardDataPort) {
-    const std::uint8_t code = keyboard.Read();
-    if (line_pending) WriteTraceLine(m, code);
-    return code;
-  }
+  if (port == pc::kKeyboardDataPort) return keyboard.Read();
   return value;
+}
+
+void KeyRead(pc::Machine& m, std::uint8_t code) {
+  if (line_pending) WriteTraceLine(m, code);
+  if (!in_time || code == last_code) return;
+  last_code = code;
+  PutDecimal(keys_file, retraces);
+  Put(keys_file, ' ');
+  PutDecimal(keys_file, code);
+  EndLine(keys_file);
+}
+
+bool KeysInTime() {
+  return in_time;
 }
 
 void AfterOut(std::uint16_t port, std::uint8_t value) {
@@ -253,8 +290,13 @@ void AfterOut(std::uint16_t port, std::uint8_t value) {
   opl_written = at + 1;
 }
 
+// In the timer routine, as a keyboard's codes come at any time; the main flow reads them with
+// interrupts disabled.
 void TickStarts() {
   ticks = ticks + 1;
+  for (; next_timed_key < timed_key_count && timed_keys[next_timed_key].retrace <= ticks;
+       ++next_timed_key)
+    keyboard.Send(timed_keys[next_timed_key].code);
   in_tick = true;
 }
 
@@ -267,8 +309,9 @@ std::uint8_t Finish(std::uint8_t code) {
   Close(trace_file);
   Close(opl_file);
   Close(times_file);
+  Close(keys_file);
   if (opl_lost) PrintText("VESNATR: register writes were lost: OPL.TXT is incomplete\r\n");
-  const bool failed = trace_file.failed || opl_file.failed || times_file.failed;
+  const bool failed = trace_file.failed || opl_file.failed || times_file.failed || keys_file.failed;
   if (failed) PrintText("VESNATR: a file could not be written\r\n");
   return opl_lost || failed ? 1 : code;
 }

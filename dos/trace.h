@@ -5,7 +5,9 @@
 // TRACE.TXT and OPL.TXT are written as the run goes and closed at the exit; TIMES.TXT gives,
 // for each retrace caught, the timer routine's runs so far, "N TICKS", from which the time a
 // frame takes follows. With /T only TIMES.TXT is written: a few instructions a retrace, so the
-// run keeps the timing of VESNA.EXE.
+// run keeps the timing of VESNA.EXE. /P:LIST presses keys at timer ticks instead (CODE@TICK, as
+// /K:LIST takes them), as a person at the keyboard would, and KEYS.TXT gives "N CODE" for each
+// read of the keyboard whose code differs from the read before.
 #pragma once
 
 #include <cstdint>
@@ -18,6 +20,10 @@ namespace dos::trace {
 void Start();
 // What the program reads from `port`, given what the port gave.
 std::uint8_t AfterIn(pc::Machine& m, std::uint16_t port, std::uint8_t value);
+// The program has read `code` from the keyboard.
+void KeyRead(pc::Machine& m, std::uint8_t code);
+// Whether the keys come from /P:LIST, pressed at timer ticks as a person would press them.
+bool KeysInTime();
 void AfterOut(std::uint16_t port, std::uint8_t value);
 void TickStarts();
 void TickEnds();
