@@ -172,7 +172,21 @@ async function phone(browser, origin, tools) {
     assert.deepEqual(small, [], `${width}x${height}: the maker's controls take a finger`);
     await page.close();
   }
-  console.log('ok: on a phone upright and on its side every control is 44x44 CSS px or more, and the picture is whole');
+  // Where a page's element cannot go fullscreen (an iPhone), the button gives the full window.
+  const page = await browser.newPage();
+  await page.evaluateOnNewDocument(() => {
+    delete Element.prototype.requestFullscreen;
+  });
+  await page.emulate({viewport: {width: 390, height: 844, isMobile: true, hasTouch: true}, userAgent: ''});
+  await page.goto(`${origin}/index.html`);
+  assert.equal(await page.$eval('#fullscreen', (b) => b.textContent), 'Full window');
+  await page.tap('#fullscreen');
+  const stage = await (await page.$('#stage')).boundingBox();
+  assert.ok(await page.$eval('body', (b) => b.classList.contains('full-window')) && stage.width === 390 && stage.height === 844,
+            `the full window: ${stage.width}x${stage.height}`);
+  await page.close();
+  console.log('ok: on a phone upright and on its side every control is 44x44 CSS px or more, the picture is whole, ' +
+              'and without element fullscreen the button gives the full window');
 }
 
 // The frames shown against the sound heard: a window of the burning logo (1.5 s to 9.5 s of the
