@@ -1,5 +1,6 @@
 // The maker's photos against vesna --picture: JPEGs of a camera's sizes, one taken on its side,
-// a progressive one and a CMYK one give the bytes of --picture to the bit; a WebP is refused in
+// a progressive one, a CMYK one and one with a colour profile give the bytes of --picture to
+// the bit; a WebP is refused in
 // the program's words; a 50-megapixel photo is taken within the page's memory budget, measured
 // as the peak resident memory of the browser's processes before and after it is chosen.
 import assert from 'node:assert/strict';
@@ -23,6 +24,47 @@ function withOrientation(jpeg, orientation) {
   const body = [0x45, 0x78, 0x69, 0x66, 0, 0, ...tiff];
   const marker = Buffer.from([0xFF, 0xE1, (body.length + 2) >> 8, (body.length + 2) & 0xFF, ...body]);
   return Buffer.concat([jpeg.subarray(0, 2), marker, jpeg.subarray(2)]);
+}
+
+// A display profile whose red and blue primaries are swapped, for a JPEG whose colours the
+// browser would change if it applied it: gamma 2.2, primaries and white point in D50.
+function swappingProfile() {
+  const s15 = (v) => Math.round(v * 65536);
+  const xyz = (x, y, z) => {
+    const b = Buffer.alloc(20);
+    b.write('XYZ ', 0, 'latin1');
+    [x, y, z].forEach((v, i) => b.writeInt32BE(s15(v), 8 + 4 * i));
+    return b;
+  };
+  const curve = Buffer.alloc(16);
+  curve.write('curv', 0, 'latin1');
+  curve.writeUInt32BE(1, 8);
+  curve.writeUInt16BE(563, 12);  // 2.2 in 8.8 fixed point
+  const tags = [['wtpt', xyz(0.9642, 1, 0.8249)], ['rXYZ', xyz(0.1431, 0.0606, 0.7141)],
+    ['gXYZ', xyz(0.3851, 0.7169, 0.0971)], ['bXYZ', xyz(0.4361, 0.2225, 0.0139)],
+    ['rTRC', curve], ['gTRC', curve], ['bTRC', curve]];
+  const table = Buffer.alloc(4 + 12 * tags.length);
+  table.writeUInt32BE(tags.length, 0);
+  let at = 128 + table.length;
+  tags.forEach(([signature, body], i) => {
+    table.write(signature, 4 + 12 * i, 'latin1');
+    table.writeUInt32BE(at, 8 + 12 * i);
+    table.writeUInt32BE(body.length, 12 + 12 * i);
+    at += body.length;
+  });
+  const header = Buffer.alloc(128);
+  header.writeUInt32BE(at, 0);
+  header.writeUInt32BE(0x02100000, 8);
+  header.write('mntrRGB XYZ ', 12, 'latin1');
+  header.write('acsp', 36, 'latin1');
+  [0.9642, 1, 0.8249].forEach((v, i) => header.writeInt32BE(s15(v), 68 + 4 * i));
+  return Buffer.concat([header, table, ...tags.map(([, body]) => body)]);
+}
+
+function withProfile(jpeg, profile) {
+  const body = Buffer.concat([Buffer.from('ICC_PROFILE\0\x01\x01', 'latin1'), profile]);
+  const marker = Buffer.from([0xFF, 0xE2, (body.length + 2) >> 8, (body.length + 2) & 0xFF]);
+  return Buffer.concat([jpeg.subarray(0, 2), marker, body, jpeg.subarray(2)]);
 }
 
 // The page's answer to a chosen photo: its picture, or why it was refused.
@@ -83,6 +125,9 @@ async function sameAsNative(browser, origin, tools) {
   const upright = make(['-size', '1500x2000', 'plasma:pink-navy', '-quality', '90'], 'side.jpg');
   writeFileSync(upright, withOrientation(readFileSync(upright), 6));
   files.push(upright);
+  const profiled = make(['-size', '640x480', 'plasma:red-blue', '-quality', '90'], 'profiled.jpg');
+  writeFileSync(profiled, withProfile(readFileSync(profiled), swappingProfile()));
+  files.push(profiled);
   const page = await tools.openPage(browser, `${origin}/maker.html`);
   await page.waitForSelector('body[data-ready]');
   for (const file of files) {
@@ -94,7 +139,7 @@ async function sameAsNative(browser, origin, tools) {
   const {verdict} = await choose(page, join(scratch, 'photo.webp'));
   assert.match(verdict, /this is a WebP picture, which is not read here: save it as JPEG or PNG/);
   await page.close();
-  console.log('ok: JPEGs (2000x1500, 4032x3024, progressive, CMYK, on its side) give --picture\'s bytes in the page');
+  console.log('ok: JPEGs (2000x1500, 4032x3024, progressive, CMYK, on its side, with a colour profile) give --picture\'s bytes in the page');
 }
 
 // A fresh browser, so that its peaks are the page's alone.
