@@ -14,6 +14,7 @@
 #include "greeting/glyph_set.h"
 #include "greeting/text.h"
 #include "pc/crc32.h"
+#include "pc/hosts/frame_pixels.h"
 #include "pc/vga.h"
 #include "platform/platform.h"
 #include "scenes/scroller.h"
@@ -30,7 +31,8 @@ struct Preview {
   platform::Plane picture{};
   platform::Plane screen{};
   platform::Palette palette{};
-  std::vector<std::uint8_t> rgba = std::vector<std::uint8_t>(platform::kPixels * 4);
+  std::vector<std::uint32_t> rgba =
+      std::vector<std::uint32_t>(platform::kPixels);  // R, G, B, A bytes
 };
 
 Preview& Current() {
@@ -80,11 +82,9 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_preview_step() {
   Preview& p = Current();
   scenes::ScrollTextRow(p.text_layer, p.state, p.state.Text, p.state.Font);
   scenes::CompositeText(p.screen, p.text_layer, p.picture);
-  for (int i = 0; i < platform::kPixels; ++i) {
-    for (int c = 0; c < 3; ++c) p.rgba[i * 4 + c] = pc::Scale6To8(p.palette[p.screen[i] * 3 + c]);
-    p.rgba[i * 4 + 3] = 255;
-  }
-  return p.rgba.data();
+  pc::FramePixels(p.screen, pc::DacColours(p.palette, pc::kRgbaBytes), true,
+                  std::span<std::uint32_t, pc::kScreenBytes>(p.rgba));
+  return reinterpret_cast<const std::uint8_t*>(p.rgba.data());
 }
 
 // A part of the card loaded last, for the page to edit: 0 its words as UTF-8 (empty when it

@@ -3,6 +3,7 @@
 #include <thread>
 
 #include "os/stop_signals.h"
+#include "pc/machine.h"
 
 namespace pc {
 namespace {
@@ -40,6 +41,12 @@ void RealTimeHost::SetPaused(bool paused) {
 void RealTimeHost::Stop() {
   stopped_ = true;
   if (sound_ != nullptr) sound_->Silence();
+}
+
+void RealTimeHost::RetraceCaught(Machine& m, std::uint64_t count) {
+  for (const std::uint8_t code : pending_keys_) m.keyboard().Send(code);
+  pending_keys_.clear();
+  Session::RetraceCaught(m, count);
 }
 
 void RealTimeHost::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,

@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "pc/hosts/session.h"
 #include "pc/hosts/sound_device.h"
@@ -31,6 +32,9 @@ class RealTimeHost : public Session {
   // (the window does, until a key, a close or a while has passed). Nothing by default.
   virtual void ShowConsole() {}
 
+  // At a retrace start: the codes the person's keys made since the last one reach the PC's
+  // keyboard, then the session's own.
+  void RetraceCaught(Machine& m, std::uint64_t count) override;
   void OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,
                 std::uint8_t value) override;
   void WaitUntil(std::uint64_t dot) override;
@@ -45,11 +49,14 @@ class RealTimeHost : public Session {
   void Stopping() override { Stop(); }
   // Closes the sound device before its host's own devices go.
   void CloseSound() { sound_.reset(); }
+  // A code from the person's keyboard, for the next retrace start.
+  void PressKey(std::uint8_t code) { pending_keys_.push_back(code); }
 
  private:
   WallClock wall_;
   std::unique_ptr<SoundDevice> sound_;
   bool stopped_ = false;
+  std::vector<std::uint8_t> pending_keys_;  // codes waiting for the next retrace start
 };
 
 }  // namespace pc

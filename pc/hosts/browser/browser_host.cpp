@@ -3,9 +3,9 @@
 #include <emscripten.h>
 
 #include <algorithm>
-#include <cstring>
 
 #include "pc/clock.h"
+#include "pc/hosts/frame_pixels.h"
 #include "pc/hosts/window.h"
 #include "pc/machine.h"
 
@@ -45,9 +45,7 @@ BrowserHost::~BrowserHost() {
 
 // Keys arrive at the retrace start, as from the keyboard; the frame is kept for its moment.
 void BrowserHost::RetraceCaught(Machine& m, std::uint64_t count) {
-  for (const std::uint8_t code : pending_keys_) m.keyboard().Send(code);
-  pending_keys_.clear();
-  Session::RetraceCaught(m, count);
+  RealTimeHost::RetraceCaught(m, count);
   Frame& frame = frames_[count % kKeptFrames];
   std::copy_n(m.vga().memory.begin(), frame.screen.size(), frame.screen.begin());
   frame.dac = m.vga().dac.Entries();
@@ -80,19 +78,8 @@ const std::uint8_t* BrowserHost::TakeFrame(std::uint64_t dot) {
   shown_ = due->retrace;
   status_[kShownRetrace] = static_cast<double>(due->retrace);
   status_[kShownDot] = static_cast<double>(due->dot);
-  // One 32-bit RGBA word per colour, then one store per pixel; text mode shows black.
-  std::array<std::uint32_t, 256> colours{};
-  colours.fill(0xff000000u);
-  for (int c = 0; c < 256 && due->graphics; ++c) {
-    colours[c] |= Scale6To8(due->dac[c * 3]) |
-                  static_cast<std::uint32_t>(Scale6To8(due->dac[c * 3 + 1])) << 8 |
-                  static_cast<std::uint32_t>(Scale6To8(due->dac[c * 3 + 2])) << 16;
-  }
-  for (int i = 0; i < kScreenBytes; ++i) {
-    const std::uint32_t word = colours[due->screen[i]];
-    std::memcpy(&rgba_[i * 4], &word, 4);  // little-endian: R G B A in memory
-  }
-  return rgba_.data();
+  FramePixels(due->screen, DacColours(due->dac, kRgbaBytes), due->graphics, rgba_);
+  return reinterpret_cast<const std::uint8_t*>(rgba_.data());
 }
 
 }  // namespace pc

@@ -27,7 +27,7 @@ class BrowserHost : public RealTimeHost {
   std::uint64_t WallDot() override;
 
   // A scan code from the page, sent at the next retrace start.
-  void Key(std::uint8_t code) { pending_keys_.push_back(code); }
+  void Key(std::uint8_t code) { PressKey(code); }
   // As RGBA, the latest kept frame whose retrace started by `dot`, or nullptr when that is the
   // frame the page already has or none is kept.
   const std::uint8_t* TakeFrame(std::uint64_t dot);
@@ -51,9 +51,8 @@ class BrowserHost : public RealTimeHost {
   };
 
   std::array<Frame, kKeptFrames> frames_{};
-  std::uint64_t shown_ = 0;  // the retrace count of the frame taken last
-  std::array<std::uint8_t, kScreenBytes * 4> rgba_{};
-  std::vector<std::uint8_t> pending_keys_;
+  std::uint64_t shown_ = 0;                         // the retrace count of the frame taken last
+  std::array<std::uint32_t, kScreenBytes> rgba_{};  // R, G, B, A bytes in memory
   Status status_{};
   std::uint64_t last_retrace_dot_ = 0;
   double last_yield_ms_ = 0;

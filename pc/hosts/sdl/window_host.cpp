@@ -7,6 +7,7 @@
 #include <filesystem>
 
 #include "os/stop_signals.h"
+#include "pc/hosts/frame_pixels.h"
 #include "pc/hosts/record/png.h"
 #include "pc/hosts/sdl/scan_codes.h"
 #include "pc/hosts/sdl/sdl_library.h"
@@ -144,8 +145,8 @@ void WindowHost::OnKey(const SDL_KeyboardEvent& key) {
   bool extended = false;
   const std::uint8_t make = ScanCodeSet1(sc, extended);
   if (make == 0) return;
-  if (extended) pending_keys_.push_back(0xE0);
-  pending_keys_.push_back(down ? make : static_cast<std::uint8_t>(make + 128));
+  if (extended) PressKey(0xE0);
+  PressKey(down ? make : static_cast<std::uint8_t>(make | kBreakBit));
 }
 
 // Two files with the first free number: the frame as the PC holds it (320x200) and as the
@@ -206,13 +207,7 @@ void WindowHost::Present(const Machine& m) {
   std::copy_n(m.vga().memory.begin(), shown_screen_.size(), shown_screen_.begin());
   shown_dac_ = dac;
   shown_valid_ = graphics;
-  std::array<std::uint32_t, 256> colours;
-  for (int i = 0; i < 256; ++i) {
-    colours[i] = 0xFF000000u | Scale6To8(dac[i * 3]) << 16 | Scale6To8(dac[i * 3 + 1]) << 8 |
-                 Scale6To8(dac[i * 3 + 2]);
-  }
-  for (int i = 0; i < kScreenBytes; ++i)
-    pixels_[i] = graphics ? colours[m.vga().memory[i]] : 0xFF000000u;
+  FramePixels(m.vga().memory, DacColours(dac, kArgb), graphics, pixels_);
   Sdl().UpdateTexture(texture_, nullptr, pixels_.data(), kScreenWidth * 4);
   Sdl().RenderClear(renderer_);
   Sdl().RenderCopy(renderer_, texture_, nullptr, nullptr);
@@ -223,9 +218,7 @@ void WindowHost::Present(const Machine& m) {
 // Escape is fed until the intro has seen it.
 void WindowHost::RetraceCaught(Machine& m, std::uint64_t count) {
   PumpEvents();
-  for (const std::uint8_t code : pending_keys_) m.keyboard().Send(code);
-  pending_keys_.clear();
-  Session::RetraceCaught(m, count);
+  RealTimeHost::RetraceCaught(m, count);
   if (stopped()) {
     if (m.keyboard().Data() != kEscapeScanCode) m.keyboard().Send(kEscapeScanCode);
     return;

@@ -49,9 +49,8 @@ class WindowHost : public RealTimeHost {
   bool shown_valid_ = false;
   bool fullscreen_ = false;
   std::string title_;
-  SDL_Rect windowed_{};                     // where the window was before it went fullscreen
-  std::set<SDL_Scancode> held_by_window_;   // keys the window took, until they are let go
-  std::vector<std::uint8_t> pending_keys_;  // codes waiting for the next retrace start
+  SDL_Rect windowed_{};                    // where the window was before it went fullscreen
+  std::set<SDL_Scancode> held_by_window_;  // keys the window took, until they are let go
   std::span<const std::uint8_t> text_font_;
   TextScreen console_;
   bool sdl_opened_ = false;
