@@ -28,17 +28,16 @@
 
   // --- the engine: in a worker with the canvas where the browser can, else on this thread ---
   let engine = null;  // its port
-  let sameThread = false;
+  const inWorker = offline === null && window.Worker !== undefined && screen.transferControlToOffscreen !== undefined;
   function openEngine() {
     const wasm = offline !== null ? fromBase64Url(offline.wasm) : undefined;
-    if (offline === null && window.Worker && screen.transferControlToOffscreen) {
+    if (inWorker) {
       engine = new Worker('engine.js');
       const canvas = screen.transferControlToOffscreen();
       engine.postMessage({canvas}, [canvas]);
     } else {
       const channel = new MessageChannel();
       engine = channel.port1;
-      sameThread = true;
       window.Module = window.vesnaEngine(channel.port2, screen, wasm);
     }
     engine.onmessage = (event) => receive(event.data);
@@ -378,10 +377,8 @@
     script.onerror = reject;
     document.head.appendChild(script);
   });
-  // The single file carries engine.js and vesna.js inline after this script.
-  if (offline !== null) {
-    openEngine();
-  } else if (window.Worker && screen.transferControlToOffscreen) {
+  // The single file carries engine.js before this script and vesna.js after it.
+  if (inWorker || offline !== null) {
     openEngine();
   } else {
     load('engine.js').then(() => {
