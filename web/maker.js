@@ -180,11 +180,35 @@
   // make them upright: together they name the EXIF orientation.
   const kOrientations = {'0': 1, '0f': 2, '180': 3, '180f': 4, '90f': 5, '90': 6, '270f': 7, '270': 8};
 
+  // The layouts a bitmap's frame holds its pixels in: whether blue comes first, and whether the
+  // fourth byte is alpha (else it is padding, and the pixel opaque).
+  const kFrameLayouts = {RGBA: [false, true], RGBX: [false, false], BGRA: [true, true], BGRX: [true, false]};
+
+  // A frame of the bitmap in one of those layouts, or null.
+  function frameOf(bitmap) {
+    if (typeof VideoFrame !== 'function') return null;
+    const frame = new VideoFrame(bitmap, {timestamp: 0});
+    if (frame.format in kFrameLayouts) return frame;
+    frame.close();
+    return null;
+  }
+
+  // In place: red first and an opaque alpha, whatever the frame's layout.
+  function toRgba(strip, [blueFirst, alpha]) {
+    if (!blueFirst && alpha) return;
+    const words = new Uint32Array(strip.buffer, strip.byteOffset, strip.length / 4);
+    for (let i = 0; i < words.length; i++) {
+      let v = words[i];
+      if (blueFirst) v = (v & 0xFF00FF00) | ((v >>> 16) & 0xFF) | ((v & 0xFF) << 16);
+      words[i] = alpha ? v : v | 0xFF000000;
+    }
+  }
+
   // The photo's rows, a strip at a time, into the converter: read from the bitmap as a video
   // frame, which copies out any rectangle of it, or else drawn strip by strip on a canvas (which
   // makes a copy of the whole bitmap on the way).
   async function feedPhoto(photo, options) {
-    const frame = typeof VideoFrame === 'function' ? new VideoFrame(photo.bitmap, {timestamp: 0}) : null;
+    const frame = frameOf(photo.bitmap);
     const orientation = frame ? kOrientations[`${frame.rotation ?? 0}${frame.flip ? 'f' : ''}`] ?? 1 : 1;
     const width = frame ? frame.codedWidth : photo.width;
     const height = frame ? frame.codedHeight : photo.height;
@@ -199,7 +223,8 @@
         const n = Math.min(rows, height - y);
         const strip = copied.subarray(0, width * n * 4);
         if (frame) {
-          await frame.copyTo(strip, {rect: {x: 0, y, width, height: n}, format: 'RGBA'});
+          await frame.copyTo(strip, {rect: {x: 0, y, width, height: n}});
+          toRgba(strip, kFrameLayouts[frame.format]);
         } else {
           context.clearRect(0, 0, width, rows);
           context.drawImage(bitmap, 0, y, width, n, 0, 0, width, n);
