@@ -77,31 +77,42 @@ TEST_F(Cli, VesnaWithoutADisplaySuggestsHeadless) {
   EXPECT_NE(r.err.find("no display for the window; use --headless"), std::string::npos) << r.err;
 }
 
+struct EndCase {
+  const char* name;
+  std::string keys;
+  long first_line, last_line;  // the trace's length lies in this range
+};
+
+class HeadlessEnd : public Cli, public testing::WithParamInterface<EndCase> {};
+
 // Without an Escape in the script the headless run presses it at retrace 6,200, even when the
 // script goes on past that; the scroller ends at the end of that step. No script makes a run
 // endless: one that releases its Escape gets another at 6,200, one whose keys fill the keyboard
 // buffer at 6,200 gets it once the buffer has room, one that overwrites the default Escape gets
 // another after its last key.
-TEST_F(Cli, HeadlessRunsAlwaysEnd) {
-  std::string full_buffer = "--keys 2@6200";
-  for (int i = 0; i < 64; ++i) full_buffer += ",2@6200";
-  const struct {
-    std::string keys;
-    long first_line, last_line;  // the trace's length lies in this range
-  } cases[] = {
-      {"--keys 30@7000,158@7001", 6200, 6203},
-      {"--keys esc@100,esc-up@101", 6200, 6203},
-      {full_buffer, 6265, 6268},
-      {"--keys 30@6199,30@6199,30@6204,158@6205", 6206, 6209},
-  };
-  for (const auto& c : cases) {
-    ASSERT_EQ(Run(VESNA_PROGRAM, "--headless --trace t.txt " + c.keys).status, 0) << c.keys;
-    const std::string trace = ReadAll(dir_ / "t.txt");
-    const auto lines = std::count(trace.begin(), trace.end(), '\n');
-    EXPECT_GE(lines, c.first_line) << c.keys;
-    EXPECT_LE(lines, c.last_line) << c.keys;
-  }
+TEST_P(HeadlessEnd, RunsAlwaysEnd) {
+  const EndCase& c = GetParam();
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--headless --trace t.txt " + c.keys).status, 0);
+  const std::string trace = ReadAll(dir_ / "t.txt");
+  const auto lines = std::count(trace.begin(), trace.end(), '\n');
+  EXPECT_GE(lines, c.first_line);
+  EXPECT_LE(lines, c.last_line);
 }
+
+std::string FullKeyboardBuffer() {
+  std::string keys = "--keys 2@6200";
+  for (int i = 0; i < 64; ++i) keys += ",2@6200";
+  return keys;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Keys, HeadlessEnd,
+    testing::Values(EndCase{"KeysAfterTheEnd", "--keys 30@7000,158@7001", 6200, 6203},
+                    EndCase{"EscapeReleased", "--keys esc@100,esc-up@101", 6200, 6203},
+                    EndCase{"FullKeyboardAtTheEnd", FullKeyboardBuffer(), 6265, 6268},
+                    EndCase{"KeysAroundTheEnd", "--keys 30@6199,30@6199,30@6204,158@6205", 6206,
+                            6209}),
+    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
 
 // Root may write to a read-only file, but not to /proc/version, whose writes all fail.
 TEST_F(Cli, VesnaRefusesAFileItCannotWrite) {

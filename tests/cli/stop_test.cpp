@@ -151,9 +151,18 @@ class Stop : public Cli {
   std::string Path(const char* name) const { return (dir_ / name).string(); }
 };
 
+struct SignalCase {
+  const char* name;
+  bool radplay;
+  int signal;
+};
+
+class StopBySignal : public Stop, public testing::WithParamInterface<SignalCase> {};
+
 // SIGINT, SIGTERM and SIGHUP stop either program at its next safe point: every file is complete
 // up to there, each is named with the time, and the exit status is 128 + the signal.
-TEST_F(Stop, SignalsLeaveEveryFileComplete) {
+TEST_P(StopBySignal, LeavesEveryFileComplete) {
+  const SignalCase& c = GetParam();
   ASSERT_EQ(Run(VESNA_PROGRAM, "--dump-data data").status, 0);
   const std::vector<std::string> vesna = {VESNA_PROGRAM, "--headless", "--png-dir", "frames",
                                           "--trace",     "log.txt",    "--wav",     "a.wav",
@@ -161,26 +170,27 @@ TEST_F(Stop, SignalsLeaveEveryFileComplete) {
   const std::vector<std::string> radplay = {
       RADPLAY_PROGRAM, "--headless", "data/tune.rad", "--seconds", "100000", "--opl-log",
       "log.txt",       "--wav",      "a.wav",         "--vgm",     "a.vgm"};
-  const struct {
-    const std::vector<std::string>& args;
-    int signal;
-  } cases[] = {{vesna, SIGINT}, {vesna, SIGTERM}, {vesna, SIGHUP}, {radplay, SIGTERM}};
-  for (const auto& c : cases) {
-    fs::remove(dir_ / "log.txt");
-    Child child(dir_, c.args);
-    AwaitGrowth(dir_ / "log.txt", 5'000);
-    child.Signal(c.signal);
-    EXPECT_EQ(child.Wait(), 128 + c.signal) << c.args[0] << " " << c.signal;
-    const std::string err = ReadAll(dir_ / "err.txt");
-    for (const char* file : {"log.txt", "a.wav", "a.vgm"})
-      EXPECT_NE(err.find("stopped: " + std::string(file) + " is complete up to "),
-                std::string::npos)
-          << err;
-    ExpectWholeLines(dir_ / "log.txt");
-    ExpectWholeWav(dir_ / "a.wav");
-    ExpectWholeVgm(dir_ / "a.vgm");
-  }
+  Child child(dir_, c.radplay ? radplay : vesna);
+  AwaitGrowth(dir_ / "log.txt", 5'000);
+  child.Signal(c.signal);
+  EXPECT_EQ(child.Wait(), 128 + c.signal);
+  const std::string err = ReadAll(dir_ / "err.txt");
+  for (const char* file : {"log.txt", "a.wav", "a.vgm"})
+    EXPECT_NE(err.find("stopped: " + std::string(file) + " is complete up to "), std::string::npos)
+        << err;
+  ExpectWholeLines(dir_ / "log.txt");
+  ExpectWholeWav(dir_ / "a.wav");
+  ExpectWholeVgm(dir_ / "a.vgm");
 }
+
+INSTANTIATE_TEST_SUITE_P(Signals, StopBySignal,
+                         testing::Values(SignalCase{"VesnaSigint", false, SIGINT},
+                                         SignalCase{"VesnaSigterm", false, SIGTERM},
+                                         SignalCase{"VesnaSighup", false, SIGHUP},
+                                         SignalCase{"RadplaySigterm", true, SIGTERM}),
+                         [](const testing::TestParamInfo<SignalCase>& info) {
+                           return std::string(info.param.name);
+                         });
 
 // The first failure of an output ends the run with one line: a folder for the frames that takes
 // none stops it at the first frame, with the other files complete.

@@ -1,9 +1,15 @@
 // Envelope times and levels against the application manual's tables.
 #include <gtest/gtest.h>
 
+#include <string>
+
 #include "tests/opl2/voice.h"
 
 namespace {
+
+std::string RateName(const ::testing::TestParamInfo<int>& info) {
+  return "Rate" + std::to_string(info.param);
+}
 
 using namespace opl2_test;
 
@@ -48,7 +54,7 @@ TEST_P(AttackTime, ZeroToFullMatchesTable) {
 }
 
 // Rates whose times are 5 ms or longer.
-INSTANTIATE_TEST_SUITE_P(Rates, AttackTime, ::testing::Values(1, 2, 4, 6, 8, 9));
+INSTANTIATE_TEST_SUITE_P(Rates, AttackTime, ::testing::Values(1, 2, 4, 6, 8, 9), RateName);
 
 // Seconds from 90 % to 10 % amplitude while the envelope falls.
 double FallSeconds(const std::vector<double>& trace) {
@@ -81,7 +87,7 @@ TEST_P(FallTime, ReleaseTenToNinetyMatchesTable) {
   EXPECT_NEAR(FallSeconds(trace), expected, expected * 0.03);
 }
 
-INSTANTIATE_TEST_SUITE_P(Rates, FallTime, ::testing::Values(1, 3, 5, 7, 9, 10));
+INSTANTIATE_TEST_SUITE_P(Rates, FallTime, ::testing::Values(1, 3, 5, 7, 9, 10), RateName);
 
 // Key scale rate: the same decay rate runs faster for higher notes when KSR is set. Block 7
 // with MULT 4 and block 6 with MULT 8 give the same pitch but key scale numbers 15 and 13.

@@ -1,6 +1,9 @@
 // Pitch: a sine carrier sounds at F * 2^block * MULT * rate / 2^20.
 #include <gtest/gtest.h>
 
+#include <cstdio>
+#include <string>
+
 #include "tests/opl2/voice.h"
 
 namespace {
@@ -36,6 +39,13 @@ INSTANTIATE_TEST_SUITE_P(Notes, PitchTest,
                                            PitchCase{0x100, 3, 11, 10},  // 11 is 10
                                            PitchCase{0x120, 4, 13, 12},  // 13 is 12
                                            PitchCase{0x0C0, 5, 14, 15},  // 14 and 15 are 15
-                                           PitchCase{0x0C0, 5, 15, 15}, PitchCase{0x2D0, 6, 1, 1}));
+                                           PitchCase{0x0C0, 5, 15, 15}, PitchCase{0x2D0, 6, 1, 1}),
+                         [](const testing::TestParamInfo<PitchCase>& info) {
+                           const PitchCase& c = info.param;
+                           char name[40];
+                           std::snprintf(name, sizeof name, "F%03X_Block%d_Mult%d", c.fnumber,
+                                         c.block, c.mult);
+                           return std::string(name);
+                         });
 
 }  // namespace
