@@ -41,17 +41,34 @@ void SeedRow(Plane& a, Random& random) {
   }
 }
 
-// Each texel from the one above (counted twice), the one to the left and the one two rows up and
-// one column right, plus a little noise. Byte sums wrap modulo 256.
+// The texel at `q` from the one above (counted twice), the one to the left and the one two rows
+// up and one column right, plus a little noise. Byte sums wrap modulo 256; `t` is the plane's
+// first byte, offsets are taken modulo 65,536 only where they can wrap (kWraps).
+template <bool kWraps>
+std::uint8_t GrownTexel(const std::uint8_t* t, int q, std::uint16_t r) {
+  const auto at = [](int offset) { return kWraps ? static_cast<std::uint16_t>(offset) : offset; };
+  const std::uint8_t above = t[at(q - 256)];
+  const auto sum = static_cast<std::uint8_t>(above + t[at(q - 1)] + above + t[at(q - 511)]);
+  return static_cast<std::uint8_t>((sum >> 2) + ((r & 63) >> 4) - 1);
+}
+
+// Offsets [first, end) in order.
+template <bool kWraps>
+void GrowRun(std::uint8_t* t, int first, int end, Random& seed) {
+  for (int q = first; q < end; ++q) t[q] = GrownTexel<kWraps>(t, q, NextRandom(seed));
+}
+
+// From row 255 on, round to row 254 last; only the offsets below 511 have neighbours that wrap.
+// The seed is kept apart from the plane meanwhile, so that no store to the plane makes the
+// compiler load it again.
 void Grow(Plane& a, Random& random) {
-  for (int n = 0; n < 65536; ++n) {
-    const auto q = static_cast<std::uint16_t>(kGrowStart + n);
-    const auto above = a[static_cast<std::uint16_t>(q - 256)];
-    const auto sum = static_cast<std::uint8_t>(above + a[static_cast<std::uint16_t>(q - 1)] +
-                                               above + a[static_cast<std::uint16_t>(q - 511)]);
-    const std::uint16_t r = NextRandom(random);
-    a[q] = static_cast<std::uint8_t>((sum >> 2) + ((r & 63) >> 4) - 1);
-  }
+  constexpr int kNoWrapFrom = 511;
+  Random seed = random;
+  std::uint8_t* t = a.data();
+  GrowRun<false>(t, kGrowStart, 65536, seed);
+  GrowRun<true>(t, 0, kNoWrapFrom, seed);
+  GrowRun<false>(t, kNoWrapFrom, kGrowStart, seed);
+  random = seed;
 }
 
 void MirrorLeftToRight(Plane& a) {
@@ -66,14 +83,21 @@ void MirrorTopToBottom(Plane& a) {
   }
 }
 
-// In place: earlier texels are already smoothed when later ones read them.
+// In place: earlier texels are already smoothed when later ones read them. Only the first and
+// last rows have neighbours that wrap.
+std::uint8_t SmoothedTexel(const Plane& a, std::uint16_t q) {
+  const int sum = a[static_cast<std::uint16_t>(q - 256)] + a[static_cast<std::uint16_t>(q - 1)] +
+                  a[static_cast<std::uint16_t>(q + 1)] + a[static_cast<std::uint16_t>(q + 256)];
+  return static_cast<std::uint8_t>(sum >> 2);
+}
+
 void Smooth(Plane& a) {
-  for (int n = 0; n < 65536; ++n) {
-    const auto q = static_cast<std::uint16_t>(n);
-    const int sum = a[static_cast<std::uint16_t>(q - 256)] + a[static_cast<std::uint16_t>(q - 1)] +
-                    a[static_cast<std::uint16_t>(q + 1)] + a[static_cast<std::uint16_t>(q + 256)];
-    a[q] = static_cast<std::uint8_t>(sum >> 2);
-  }
+  constexpr int kLastRow = 65536 - kTextureSide;
+  for (int n = 0; n < kTextureSide; ++n) a[n] = SmoothedTexel(a, static_cast<std::uint16_t>(n));
+  std::uint8_t* t = a.data();
+  for (int n = kTextureSide; n < kLastRow; ++n)
+    t[n] = static_cast<std::uint8_t>((t[n - 256] + t[n - 1] + t[n + 1] + t[n + 256]) >> 2);
+  for (int n = kLastRow; n < 65536; ++n) a[n] = SmoothedTexel(a, static_cast<std::uint16_t>(n));
 }
 
 }  // namespace

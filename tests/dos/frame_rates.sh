@@ -6,7 +6,7 @@
 # 26,800 and 77,000 cycles every scene at the display's 70 frames a second (but for the music's
 # heaviest ticks, below) and the greeting's text at its full 17.5 rows a second; at 8,000 cycles
 # at least the rates below; the set-up at least the 0.77 s the native program charges.
-# It prints the table of rates, and with README checks that README holds the same table.
+# It prints the table of rates, and with README checks that README holds it.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 readme=${2:-}
@@ -85,10 +85,21 @@ for class in "${classes[@]}"; do
     fail "$cycles cycles: logo $logo_rate, tunnel $tunnel_rate, hearts $hearts_rate frames a second, text $rows rows a second; at least $logo_least, $tunnel_least, $hearts_least and $rows_least"
 done
 echo "$table"
+# The README's table is the one measured, each figure within 3 % (a change anywhere in the
+# program moves where the timer's ticks fall a little).
 if [ -n "$readme" ]; then
   in_readme=$(awk '/^\| machine class \(DOSBox cycles\)/ { on = 1 } on && /^\|/ { print; next }
                    on { exit }' "$readme")
-  [ "$in_readme" = "$table" ] ||
+  paste -d '\n' <(echo "$in_readme") <(echo "$table") | awk -F'|' '
+    NR % 2 == 1 { split($0, readme, "|"); rows = $2; next }
+    {
+      if ($2 != rows) bad = 1
+      for (i = 3; i < NF; ++i) {
+        r = readme[i] + 0; m = $i + 0
+        if (r != m && (m == 0 || (r - m) / m > 0.03 || (m - r) / m > 0.03)) bad = 1
+      }
+    }
+    END { exit bad }' ||
     fail "the README's table of frame rates is not the one measured; it should read:
 $table"
 fi
