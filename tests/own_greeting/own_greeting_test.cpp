@@ -242,6 +242,10 @@ TEST_F(OwnGreeting, BadPicturesAreRefusedClearly) {
                                   "ftypheic\0\0\0\0mif1heic",
                                   24));
   Write("photo.gif", "GIF89a\x01\0\x01\0");
+  Write("photo.tif", std::string("II*\0\x08\0\0\0", 8));
+  Write("photo.avif", std::string("\0\0\0\x1C"
+                                  "ftypavif\0\0\0\0",
+                                  16));
   Write("letter.docx", std::string("PK\x03\x04\x14\0\0\0\0\0word/document.xml", 27));
   const struct {
     const char* file;
@@ -260,6 +264,12 @@ TEST_F(OwnGreeting, BadPicturesAreRefusedClearly) {
       {"photo.gif",
        "photo.gif: this is a GIF picture, which is not read here: save it as JPEG or "
        "PNG\n"},
+      {"photo.tif",
+       "photo.tif: this is a TIFF picture, which is not read here: save it as JPEG or "
+       "PNG\n"},
+      {"photo.avif",
+       "photo.avif: this is an AVIF picture, which is not read here: save it as JPEG "
+       "or PNG\n"},
       {"letter.docx",
        "letter.docx: this is a Word document (.docx), not a picture: save the photo "
        "itself as JPEG or PNG\n"},
