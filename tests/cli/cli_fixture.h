@@ -13,6 +13,7 @@
 #include <iterator>
 #include <string>
 #include <vector>
+#include "tests/support/files.h"
 
 namespace cli_test {
 
@@ -26,10 +27,7 @@ struct Result {
   std::string err;
 };
 
-inline std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
+using test_support::ReadText;
 
 class Cli : public testing::Test {
  protected:
@@ -47,8 +45,8 @@ class Cli : public testing::Test {
     Result r;
     const int raw = std::system(command.c_str());
     r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.out = ReadAll(dir_ / "out.txt");
-    r.err = ReadAll(dir_ / "err.txt");
+    r.out = ReadText(dir_ / "out.txt");
+    r.err = ReadText(dir_ / "err.txt");
     return r;
   }
   void Write(const std::string& name, const std::vector<std::uint8_t>& bytes) {

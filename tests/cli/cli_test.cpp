@@ -93,7 +93,7 @@ class HeadlessEnd : public Cli, public testing::WithParamInterface<EndCase> {};
 TEST_P(HeadlessEnd, RunsAlwaysEnd) {
   const EndCase& c = GetParam();
   ASSERT_EQ(Run(VESNA_PROGRAM, "--headless --trace t.txt " + c.keys).status, 0);
-  const std::string trace = ReadAll(dir_ / "t.txt");
+  const std::string trace = ReadText(dir_ / "t.txt");
   const auto lines = std::count(trace.begin(), trace.end(), '\n');
   EXPECT_GE(lines, c.first_line);
   EXPECT_LE(lines, c.last_line);
@@ -167,7 +167,7 @@ TEST_F(Cli, RadplayRefusesWhatIsNotAModule) {
 
 // An output that is the module, or another output, is refused before anything is written.
 TEST_F(Cli, RadplayRefusesOutputsThatOverwriteEachOtherOrTheModule) {
-  const std::string module = ReadAll(kFixtures / "described.rad");
+  const std::string module = ReadText(kFixtures / "described.rad");
   std::ofstream(dir_ / "m.rad", std::ios::binary) << module;
   fs::create_symlink("m.rad", dir_ / "link.rad");
   const Case cases[] = {
@@ -177,7 +177,7 @@ TEST_F(Cli, RadplayRefusesOutputsThatOverwriteEachOtherOrTheModule) {
       {"--headless m.rad --opl-log x --wav ./x", 2, "are the same file"},
   };
   for (const Case& c : cases) Expect(Run(RADPLAY_PROGRAM, c.args), c);
-  EXPECT_EQ(ReadAll(dir_ / "m.rad"), module);
+  EXPECT_EQ(ReadText(dir_ / "m.rad"), module);
   EXPECT_FALSE(fs::exists(dir_ / "a"));
   EXPECT_FALSE(fs::exists(dir_ / "x"));
 }
@@ -256,7 +256,7 @@ TEST_F(Cli, RadplayPlaysOnePassByDefault) {
 }
 
 std::vector<std::int16_t> WavSamples(const fs::path& path) {
-  const std::string bytes = ReadAll(path);
+  const std::string bytes = ReadText(path);
   std::vector<std::int16_t> samples((bytes.size() - 44) / 2);
   std::memcpy(samples.data(), bytes.data() + 44, samples.size() * 2);
   return samples;
@@ -380,7 +380,7 @@ TEST_F(Cli, RadplayShowsTheModulesDescription) {
   const Result played = Run(RADPLAY_PROGRAM, "--headless " + described + " --vgm d.vgm");
   ASSERT_EQ(played.status, 0) << played.err;
   EXPECT_EQ(played.out, "Spring tune\nfor 8 March\n");
-  const std::string vgm = ReadAll(dir_ / "d.vgm");
+  const std::string vgm = ReadText(dir_ / "d.vgm");
   const std::u16string notes = u"Spring tune\nfor 8 March";
   const std::string notes_bytes(reinterpret_cast<const char*>(notes.data()), notes.size() * 2);
   EXPECT_NE(vgm.find(notes_bytes), std::string::npos);
@@ -408,7 +408,7 @@ TEST_F(Cli, RadplayShowsTheModulesDescription) {
                 "description  (none)\n");
   EXPECT_FALSE(fs::exists(dir_ / "out.wav"));
   Write("control.rad", [&] {
-    std::string bytes = ReadAll(kFixtures / "described.rad");
+    std::string bytes = ReadText(kFixtures / "described.rad");
     bytes[20] = '\033';  // an escape sequence in the text must not reach the terminal
     return std::vector<std::uint8_t>(bytes.begin(), bytes.end());
   }());
@@ -426,7 +426,7 @@ struct VgmLoop {
 };
 
 VgmLoop ReadVgmLoop(const fs::path& path) {
-  const std::string b = ReadAll(path);
+  const std::string b = ReadText(path);
   auto le32 = [&](std::size_t at) {
     std::uint32_t v = 0;
     std::memcpy(&v, b.data() + at, 4);
@@ -483,7 +483,7 @@ TEST_F(Cli, OutputsNamedByTheirFolderNeverOverwriteAnInput) {
   };
   for (const Case& c : cases) Expect(Run(VESNA_PROGRAM, c.args), c);
   for (const char* name : {"d/picture.bmp", "d/greeting.raw", "d/tune.rad", "d/000002.png"})
-    EXPECT_EQ(ReadAll(dir_ / name), "keep") << name;
+    EXPECT_EQ(ReadText(dir_ / name), "keep") << name;
   EXPECT_FALSE(fs::exists(dir_ / "pd"));
 }
 
@@ -493,16 +493,16 @@ TEST_F(Cli, ReplacedFilesSurviveADiskThatFills) {
   Write("t.txt", {'H', 'i', '\n'});
   ASSERT_EQ(Run(VESNA_PROGRAM, "--text t.txt --save-card old.vesna").status, 0);
   ASSERT_EQ(Run(VESNA_PROGRAM, "--text t.txt --dump-data d").status, 0);
-  const std::string card = ReadAll(dir_ / "old.vesna");
-  const std::string picture = ReadAll(dir_ / "d/picture.bmp");
+  const std::string card = ReadText(dir_ / "old.vesna");
+  const std::string picture = ReadText(dir_ / "d/picture.bmp");
   const char* full = "trap '' XFSZ; ulimit -f 40;";  // 20 or 40 KB, under a card's 67
   const Case cases[] = {
       {"--save-card old.vesna", 1, "old.vesna: File too large"},
       {"--dump-data d", 1, "d/picture.bmp: File too large"},
   };
   for (const Case& c : cases) Expect(Run(VESNA_PROGRAM, c.args, full), c);
-  EXPECT_EQ(ReadAll(dir_ / "old.vesna"), card);
-  EXPECT_EQ(ReadAll(dir_ / "d/picture.bmp"), picture);
+  EXPECT_EQ(ReadText(dir_ / "old.vesna"), card);
+  EXPECT_EQ(ReadText(dir_ / "d/picture.bmp"), picture);
   for (const auto& entry : fs::recursive_directory_iterator(dir_))
     EXPECT_EQ(entry.path().filename().string().rfind(".vesna-", 0), std::string::npos)
         << entry.path();
@@ -527,7 +527,7 @@ TEST_F(Cli, StandardOutputAsARecordingHoldsOnlyTheRecording) {
   for (const auto& c : cases) {
     const Result r = Run(c.program, c.args, "", "a.wav");
     ASSERT_EQ(r.status, 0) << c.args << ": " << r.err;
-    const std::string wav = ReadAll(dir_ / "a.wav");
+    const std::string wav = ReadText(dir_ / "a.wav");
     EXPECT_FALSE(wav_test::ReadWav((dir_ / "a.wav").string()).empty()) << c.args;
     EXPECT_EQ(wav.find("Who made this intro"), std::string::npos) << c.args;
     EXPECT_EQ(wav.find("Spring tune"), std::string::npos) << c.args;

@@ -133,7 +133,7 @@ void ExpectWholeWav(const fs::path& path) {
 }
 
 void ExpectWholeVgm(const fs::path& path) {
-  const std::string text = ReadAll(path);
+  const std::string text = ReadText(path);
   const std::vector<std::uint8_t> bytes(text.begin(), text.end());
   EXPECT_EQ(vgm_test::ParseVgm(bytes).error, "") << path;
   ASSERT_GE(bytes.size(), 8u);
@@ -141,7 +141,7 @@ void ExpectWholeVgm(const fs::path& path) {
 }
 
 void ExpectWholeLines(const fs::path& path) {
-  const std::string text = ReadAll(path);
+  const std::string text = ReadText(path);
   ASSERT_FALSE(text.empty()) << path;
   EXPECT_EQ(text.back(), '\n') << path << " ends in the middle of a line";
 }
@@ -174,7 +174,7 @@ TEST_P(StopBySignal, LeavesEveryFileComplete) {
   AwaitGrowth(dir_ / "log.txt", 5'000);
   child.Signal(c.signal);
   EXPECT_EQ(child.Wait(), 128 + c.signal);
-  const std::string err = ReadAll(dir_ / "err.txt");
+  const std::string err = ReadText(dir_ / "err.txt");
   for (const char* file : {"log.txt", "a.wav", "a.vgm"})
     EXPECT_NE(err.find("stopped: " + std::string(file) + " is complete up to "), std::string::npos)
         << err;
@@ -238,7 +238,7 @@ TEST_F(Stop, VideoEndsWhenFfmpegStopsReading) {
     ExpectWholeLines(dir_ / "t.txt");
     ExpectWholeWav(dir_ / "a.wav");
   }
-  const std::string fds = ReadAll(dir_ / "fds.txt");
+  const std::string fds = ReadText(dir_ / "fds.txt");
   EXPECT_EQ(fds.find("/t.txt"), std::string::npos) << fds;
   EXPECT_EQ(fds.find("/a.wav"), std::string::npos) << fds;
 }
@@ -293,7 +293,7 @@ TEST_F(Stop, SignalsWhileInputsLoadStopAtOnce) {
     ASSERT_TRUE(child.AwaitHandler(signal));
     child.Signal(signal);
     EXPECT_EQ(child.Wait(), 128 + signal);
-    EXPECT_EQ(ReadAll(dir_ / "err.txt"),
+    EXPECT_EQ(ReadText(dir_ / "err.txt"),
               "vesna: stopped by a signal; nothing half written is left\n");
     EXPECT_FALSE(fs::exists(dir_ / "c.vesna"));
   }
@@ -317,10 +317,10 @@ namespace {
 // Whether the process whose pid `file` holds is gone (or was never there): not running, or a
 // zombie left for init to reap.
 bool Gone(const fs::path& file) {
-  std::string pid = ReadAll(file);
+  std::string pid = ReadText(file);
   while (!pid.empty() && pid.back() == '\n') pid.pop_back();
   if (pid.empty()) return true;
-  const std::string stat = ReadAll("/proc/" + pid + "/stat");
+  const std::string stat = ReadText("/proc/" + pid + "/stat");
   const std::size_t state = stat.rfind(") ");
   return state == std::string::npos || stat[state + 2] == 'Z';
 }
@@ -328,9 +328,9 @@ bool Gone(const fs::path& file) {
 // Waits until `text` shows in the file, within the bound.
 bool AwaitText(const fs::path& file, const std::string& text) {
   const auto until = std::chrono::steady_clock::now() + kBound;
-  while (ReadAll(file).find(text) == std::string::npos && std::chrono::steady_clock::now() < until)
+  while (ReadText(file).find(text) == std::string::npos && std::chrono::steady_clock::now() < until)
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  return ReadAll(file).find(text) != std::string::npos;
+  return ReadText(file).find(text) != std::string::npos;
 }
 
 // Ctrl+C during --video: vesna says at once that it is finishing the video. ffmpeg stand-ins
@@ -386,7 +386,7 @@ TEST_F(Stop, CtrlCFinishesTheVideoAndLeavesNoFfmpeg) {
     const auto start = std::chrono::steady_clock::now();
     EXPECT_EQ(child.Wait(), c.status) << c.name;
     EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(10)) << c.name;
-    const std::string err = ReadAll(dir_ / "err.txt");
+    const std::string err = ReadText(dir_ / "err.txt");
     EXPECT_NE(err.find(c.said), std::string::npos) << c.name << ": " << err;
     EXPECT_TRUE(Gone(dir_ / "child")) << c.name << ": ffmpeg's child is left running";
   }

@@ -79,7 +79,7 @@ TEST_F(Video, PresetsGiveTheirSizeRateColoursFirstFrameAndLoudness) {
     EXPECT_NEAR(After(audio.out, "duration="), After(video.out, "duration="), 1 / c.fps)
         << c.preset;
 
-    const std::string file = ReadAll(dir_ / "clip.mp4");
+    const std::string file = ReadText(dir_ / "clip.mp4");
     EXPECT_LT(file.find("moov"), file.find("mdat")) << c.preset << ": the index is at the front";
 
     ASSERT_EQ(Run("ffmpeg",
@@ -87,7 +87,7 @@ TEST_F(Video, PresetsGiveTheirSizeRateColoursFirstFrameAndLoudness) {
                   "-f rawvideo -pix_fmt rgb24 -y first.rgb")
                   .status,
               0);
-    EXPECT_GT(Psnr(ReadAll(dir_ / "first.rgb"), ReadAll(dir_ / "picture.rgb")), 25) << c.preset;
+    EXPECT_GT(Psnr(ReadText(dir_ / "first.rgb"), ReadText(dir_ / "picture.rgb")), 25) << c.preset;
 
     const Result loudness = Run("ffmpeg",
                                 "-hide_banner -nostats -i clip.mp4 -vn -af "
@@ -113,7 +113,7 @@ TEST_F(Video, FirstFrameIsTheOwnPictureAndVolumeGoesOnTop) {
                 "-f rawvideo -pix_fmt rgb24 -y first.rgb")
                 .status,
             0);
-  EXPECT_GT(Psnr(ReadAll(dir_ / "first.rgb"), ReadAll(dir_ / "picture.rgb")), 25);
+  EXPECT_GT(Psnr(ReadText(dir_ / "first.rgb"), ReadText(dir_ / "picture.rgb")), 25);
   const Result loudness =
       Run("ffmpeg", "-hide_banner -nostats -i clip.webm -vn -af ebur128 -f null -");
   EXPECT_NEAR(After(loudness.err, "I:"), -22, 1);

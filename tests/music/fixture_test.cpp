@@ -15,23 +15,15 @@
 #include "music/analysis/validator.h"
 #include "music/loader.h"
 #include "rig.h"
+#include "tests/support/files.h"
 
 namespace music_test {
 namespace {
 
 const std::string kFixtureDir = VESNA_SOURCE_DIR "/tests/fixtures/music/";
 
-std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-std::string ReadText(const std::string& path) {
-  std::ifstream in(path);
-  std::stringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
+using test_support::ReadBytes;
+using test_support::ReadText;
 
 // The log as `vesna --opl-log` writes it: "T RR VV" a line.
 std::string Log(const std::vector<Write>& writes) {

@@ -21,6 +21,7 @@
 #include "greeting/picture_contrast.h"
 #include "greeting/text.h"
 #include "scenes/scroller.h"
+#include "tests/support/files.h"
 
 namespace {
 
@@ -33,15 +34,8 @@ struct Result {
   long peak_kib = 0;  // the child's largest resident set
 };
 
-std::string ReadText(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
-
-Bytes ReadBytes(const fs::path& path) {
-  const std::string s = ReadText(path);
-  return {s.begin(), s.end()};
-}
+using test_support::ReadBytes;
+using test_support::ReadText;
 
 std::vector<std::string> Lines(const fs::path& path) {
   std::ifstream in(path);

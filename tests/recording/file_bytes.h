@@ -1,4 +1,4 @@
-// Test helpers: read a whole file back and pick little-endian fields out of it.
+// Test helpers: pick little-endian fields out of a file read back, and a disk that fills.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +12,11 @@
 
 #include <csignal>
 
+#include "tests/support/files.h"
+
 namespace recording_test {
 
-inline std::vector<std::uint8_t> ReadBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using test_support::ReadBytes;
 
 inline std::uint32_t Le16(const std::vector<std::uint8_t>& b, std::size_t at) {
   return b.at(at) | (b.at(at + 1) << 8);

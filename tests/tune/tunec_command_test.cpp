@@ -8,6 +8,7 @@
 
 #include <sys/wait.h>
 #include <unistd.h>
+#include "tests/support/files.h"
 
 namespace {
 
@@ -15,11 +16,6 @@ struct Outcome {
   int status = -1;
   std::string err;
 };
-
-std::string Slurp(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), {}};
-}
 
 void Write(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
@@ -30,7 +26,7 @@ class TunecCommand : public ::testing::Test {
   Outcome Tunec(const std::string& args) {
     const std::string command = std::string(TUNEC_PATH) + " " + args + " 2>" + err_;
     const int raw = std::system(command.c_str());
-    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, Slurp(err_)};
+    return {WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, test_support::ReadText(err_)};
   }
 
   // Each test of each process has its own files: ctest runs them side by side.
@@ -48,7 +44,7 @@ TEST_F(TunecCommand, WritesTheModuleOfAGoodSource) {
   const Outcome run = Tunec(source_ + " " + module_);
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(Slurp(module_).substr(0, 16), "RAD by REALiTY!!");
+  EXPECT_EQ(test_support::ReadText(module_).substr(0, 16), "RAD by REALiTY!!");
 }
 
 TEST_F(TunecCommand, BadSourceFailsWithOneLinePerErrorAndWritesNothing) {
