@@ -4,9 +4,11 @@
 // problem in words and offers the built-in greeting; on a phone every control takes a finger;
 // every display refresh shows the frame due, at 1x and with the page's thread slowed down 6x, with
 // the picture within 20 ms of the sound heard and no retrace lost; after one visit the site plays
-// with the network cut. Times are the page's own clocks and the intro's virtual time.
+// with the network cut; the test server serves the site as a static host should. Times are the
+// page's own clocks and the intro's virtual time.
 import assert from 'node:assert/strict';
 import {existsSync} from 'node:fs';
+import {request} from 'node:http';
 import puppeteer from 'puppeteer-core';
 
 const kRetraceHz = 25175000 / (800 * 449);
@@ -241,7 +243,34 @@ async function offline(browser, origin, tools) {
   console.log('ok: after one visit the player plays and the maker opens with the network cut');
 }
 
+// The test server serves as a static host should: each page's policy as a header with
+// frame-ancestors, the types the browser checks, gzip when asked, nothing outside the folder.
+function get(origin, path) {
+  return new Promise((resolve, reject) => {
+    const url = new URL(origin);
+    request({host: url.hostname, port: url.port, path, headers: {'Accept-Encoding': 'gzip'}}, (response) => {
+      response.resume();
+      response.on('end', () => resolve(response));
+    }).on('error', reject).end();
+  });
+}
+
+async function served(origin) {
+  const page = await get(origin, '/index.html');
+  const policy = page.headers['content-security-policy'];
+  assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'.*; frame-ancestors 'none'$/, `the header policy: ${policy}`);
+  assert.equal(page.headers['content-encoding'], 'gzip');
+  const types = [['/vesna.wasm', 'application/wasm'], ['/manifest.webmanifest', 'application/manifest+json'],
+                 ['/engine.js', 'text/javascript; charset=utf-8'], ['/sw.js', 'text/javascript; charset=utf-8']];
+  for (const [path, type] of types) assert.equal((await get(origin, path)).headers['content-type'], type, path);
+  for (const path of ['/%2e%2e/%2e%2e/etc/passwd', '/..%2f..%2fetc%2fpasswd']) {
+    assert.ok([403, 404].includes((await get(origin, path)).statusCode), `${path} stays outside`);
+  }
+  console.log('ok: the site is served with its policy as a header, its types, gzip, and nothing outside its folder');
+}
+
 export async function playerTests(browser, origin, tools) {
+  await served(origin);
   await noSoundDevice(browser, origin, tools);
   await clicks(browser, origin, tools);
   await refusedLinks(browser, origin, tools);
