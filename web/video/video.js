@@ -29,9 +29,36 @@
       'A link carries only the text. The picture and the tune travel in the video, the card ' +
       '(for vesna --card) or the one-file page.'});
   slot.append(element('div', {id: 'video'}, [choice, make, cancel, bar, status, share, download, note]));
+  offerLink();
 
+  const kMessageBytes = 16e6;
   let worker = null;
   let file = null;
+  let making = null;  // the preset of the video under way
+
+  // The maker's link, handed to the share sheet where there is one, else copied.
+  function offerLink() {
+    const link = document.getElementById('link');
+    if (link === null) return;
+    const sharing = typeof navigator.share === 'function';
+    const button = element('button', {id: 'link-share', type: 'button',
+                                      textContent: sharing ? 'Share the link' : 'Copy the link'});
+    const said = element('span', {id: 'link-said', role: 'status'});
+    button.addEventListener('click', async () => {
+      if (link.hidden) {
+        said.textContent = ' The words need mending first.';
+        return;
+      }
+      try {
+        if (sharing) await navigator.share({url: link.href, title: 'A greeting for 8 March'});
+        else await navigator.clipboard.writeText(link.href);
+        said.textContent = sharing ? '' : ' Copied: it carries the words only.';
+      } catch (e) {
+        if (e.name !== 'AbortError') said.textContent = ` The link cannot be ${sharing ? 'shared' : 'copied'} here.`;
+      }
+    });
+    link.after(' ', button, said);
+  }
 
   function say(text) {
     status.textContent = text;
@@ -79,7 +106,13 @@
     download.download = file.name;
     download.hidden = false;
     share.hidden = !(navigator.canShare && navigator.canShare({files: [file]}));
-    say(`${file.name}: ${minutes(seconds)}, ${(file.size / 1e6).toFixed(1)} MB, ${made}.`);
+    // Chromium's own H.264 encoder spends some 1.3 Mb/s on this picture whatever it is asked, so
+    // a long greeting's video can come out larger than messengers take.
+    const tooLarge = making === 'message' && file.size > kMessageBytes;
+    say(`${file.name}: ${minutes(seconds)}, ${(file.size / 1e6).toFixed(1)} MB, ${made}.` +
+        (tooLarge ? ' That is more than messengers and mail take (16 MB): this browser would not ' +
+                    'make it smaller. A shorter text, or vesna --video --preset message on a ' +
+                    'computer, keeps it under.' : ''));
     window.vesnaVideo = {file, made, seconds};
     document.body.dataset.video = 'done';
   }
@@ -121,7 +154,8 @@
       stop();
       say(`The video cannot be made: ${event.message}`);
     };
-    worker.postMessage({preset: choice.value, ...what});
+    making = choice.value;
+    worker.postMessage({preset: making, ...what});
   });
 
   cancel.addEventListener('click', () => {
