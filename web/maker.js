@@ -275,7 +275,8 @@
       state.photo = await decodePhoto(file);
     } catch (e) {
       usePhoto(false);
-      verdict('picture-verdict', `${file.name} cannot be used: ${e.message || 'this browser cannot read it as a picture'}. ` +
+      const why = (e.message || 'this browser cannot read it as a picture').replace(/[^.?!]$/, '$&.');
+      verdict('picture-verdict', `${file.name} cannot be used: ${why} ` +
         'The greeting keeps the lilies.', false);
       return;
     }
