@@ -220,9 +220,9 @@ void Session::KeyboardRead(Machine&, std::uint8_t code) {
   if (!trace_pending_) return;
   trace_pending_ = false;
   trace::LineBuffer line;
-  std::fwrite(line, 1,
-              trace::TraceLine(line, retraces_, code, pending_screen_crc_, pending_dac_crc_),
-              trace_);
+  const std::size_t size =
+      trace::TraceLine(line, retraces_, code, pending_screen_crc_, pending_dac_crc_);
+  std::fwrite(line, 1, size, trace_);
 }
 
 void Session::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,
@@ -230,7 +230,8 @@ void Session::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg
   if (stopped_) return;
   if (opl_log_ != nullptr) {
     trace::LineBuffer line;
-    std::fwrite(line, 1, trace::OplLogLine(line, tick, reg, value), opl_log_);
+    const std::size_t size = trace::OplLogLine(line, tick, reg, value);
+    std::fwrite(line, 1, size, opl_log_);
   }
   if (sound_ != nullptr) sound_->Write(when, tick, reg, value);
   if (video_ != nullptr) video_->Write(when, reg, value);
