@@ -34,9 +34,12 @@ async function choose(format) {
     framerate: 1e6 / (kMicroseconds * format.retracesPerFrame), latencyMode: 'quality',
     ...(codec.startsWith('avc') ? {avc: {format: 'avc'}} : {}),
   });
-  const audioConfig = (codec) => ({codec, sampleRate: kChipRate, numberOfChannels: 1, bitrate: format.audioBits});
+  // The chip's own rate where the encoder takes it, else 48 kHz (AAC encoders often take only
+  // the usual rates), to which the sound is then resampled here.
+  const audioConfig = (codec, sampleRate = kChipRate) => ({codec, sampleRate, numberOfChannels: 1, bitrate: format.audioBits});
   const plans = [
     {container: 'mp4', video: videoConfig(avc), audio: audioConfig('mp4a.40.2'), muxAudio: 'aac', label: 'MP4, H.264 and AAC'},
+    {container: 'mp4', video: videoConfig(avc), audio: audioConfig('mp4a.40.2', 48000), muxAudio: 'aac', label: 'MP4, H.264 and AAC'},
     {container: 'mp4', video: videoConfig(avc), audio: audioConfig('opus'), muxAudio: 'opus', label: 'MP4, H.264 and Opus'},
     {container: 'webm', video: videoConfig('vp09.00.40.08'), audio: audioConfig('opus'), muxAudio: 'A_OPUS', label: 'WebM, VP9 and Opus'},
   ];
@@ -51,7 +54,7 @@ function openMuxer(format) {
   // MP4 counts the frames' time in 1/125,875 s, of which a retrace is exactly 1,796.
   const videoTrack = {width: format.width, height: format.height};
   // Opus always decodes at 48 kHz, whatever rate it was fed.
-  const audioTrack = {numberOfChannels: 1, sampleRate: plan.muxAudio === 'aac' ? kChipRate : 48000};
+  const audioTrack = {numberOfChannels: 1, sampleRate: plan.muxAudio === 'aac' ? plan.audio.sampleRate : 48000};
   if (plan.container === 'mp4') {
     target = new Mp4Muxer.ArrayBufferTarget();
     return new Mp4Muxer.Muxer({
@@ -119,17 +122,39 @@ async function frame(pointer, size) {
   return failure === null;
 }
 
+// The sound at `rate` by linear interpolation between the chip's samples; `resampled` counts
+// the samples made so far, so that the steps run on from one piece to the next.
+let resampled = 0;
+let lastSample = 0;
+function resample(samples, rate) {
+  const step = kChipRate / rate;
+  const out = [];
+  for (;; ++resampled) {
+    const at = resampled * step - samplesSent + 1;  // in this piece, with the last one's end at 0
+    if (at >= samples.length) break;
+    const i = Math.floor(at);
+    const before = i === 0 ? lastSample : samples[i - 1];
+    out.push(Math.round(before + (samples[i] - before) * (at - i)));
+  }
+  lastSample = samples[samples.length - 1];
+  return Int16Array.from(out);
+}
+
 function sound(pointer, count) {
   if (failure !== null) return false;
   if (count === 0) return true;
-  const samples = Module.HEAP16.slice(pointer >> 1, (pointer >> 1) + count);
+  const rate = plan.audio.sampleRate;
+  const chip = Module.HEAP16.slice(pointer >> 1, (pointer >> 1) + count);
+  const first = rate === kChipRate ? samplesSent : resampled;
+  const samples = rate === kChipRate ? chip : resample(chip, rate);
+  samplesSent += count;
+  if (samples.length === 0) return true;
   const data = new AudioData({
-    format: 's16', sampleRate: kChipRate, numberOfFrames: count, numberOfChannels: 1,
-    timestamp: Math.round(samplesSent * 1e6 / kChipRate), data: samples,
+    format: 's16', sampleRate: rate, numberOfFrames: samples.length, numberOfChannels: 1,
+    timestamp: Math.round(first * 1e6 / rate), data: samples,
   });
   audio.encode(data);
   data.close();
-  samplesSent += count;
   return true;
 }
 
