@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 #include "tests/support/files.h"
+#include "tests/support/run_in_folder.h"
 
 namespace cli_test {
 
@@ -40,11 +41,8 @@ class Cli : public testing::Test {
   // Runs a program with no standard input, under a time limit.
   Result Run(const std::string& program, const std::string& args, const std::string& env = "",
              const std::string& out = "out.txt") {
-    const std::string command = "cd '" + dir_.string() + "' && " + env + " timeout 120 '" +
-                                program + "' " + args + " </dev/null >" + out + " 2>err.txt";
     Result r;
-    const int raw = std::system(command.c_str());
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    r.status = test_support::RunInFolder(dir_, program, args, 120, env, out).status;
     r.out = ReadText(dir_ / "out.txt");
     r.err = ReadText(dir_ / "err.txt");
     return r;

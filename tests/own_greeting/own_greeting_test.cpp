@@ -22,6 +22,7 @@
 #include "greeting/text.h"
 #include "scenes/scroller.h"
 #include "tests/support/files.h"
+#include "tests/support/run_in_folder.h"
 
 namespace {
 
@@ -54,22 +55,8 @@ class OwnGreeting : public testing::Test {
 
   // vesna with `args` in the test's folder, no input, under a time limit.
   Result Vesna(const std::string& args) {
-    const std::string command = "cd '" + dir_.string() +
-                                "' && exec timeout 300 '" VESNA_PROGRAM "' " + args +
-                                " </dev/null >out.txt 2>err.txt";
-    Result r;
-    const pid_t child = fork();
-    if (child == 0) {
-      execl("/bin/sh", "sh", "-c", command.c_str(), nullptr);
-      _exit(127);
-    }
-    int raw = 0;
-    rusage usage{};
-    wait4(child, &raw, 0, &usage);
-    r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    r.err = ReadText(dir_ / "err.txt");
-    r.peak_kib = usage.ru_maxrss;
-    return r;
+    const test_support::Ran ran = test_support::RunInFolder(dir_, VESNA_PROGRAM, args, 300);
+    return {ran.status, ReadText(dir_ / "err.txt"), ran.peak_kib};
   }
   void Write(const std::string& name, const std::string& bytes) {
     std::ofstream(dir_ / name, std::ios::binary) << bytes;
