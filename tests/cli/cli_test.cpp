@@ -112,7 +112,7 @@ INSTANTIATE_TEST_SUITE_P(
                     EndCase{"FullKeyboardAtTheEnd", FullKeyboardBuffer(), 6265, 6268},
                     EndCase{"KeysAroundTheEnd", "--keys 30@6199,30@6199,30@6204,158@6205", 6206,
                             6209}),
-    [](const testing::TestParamInfo<EndCase>& info) { return std::string(info.param.name); });
+    [](const testing::TestParamInfo<EndCase>& param) { return std::string(param.param.name); });
 
 // Root may write to a read-only file, but not to /proc/version, whose writes all fail.
 TEST_F(Cli, VesnaRefusesAFileItCannotWrite) {

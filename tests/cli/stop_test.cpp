@@ -188,8 +188,8 @@ INSTANTIATE_TEST_SUITE_P(Signals, StopBySignal,
                                          SignalCase{"VesnaSigterm", false, SIGTERM},
                                          SignalCase{"VesnaSighup", false, SIGHUP},
                                          SignalCase{"RadplaySigterm", true, SIGTERM}),
-                         [](const testing::TestParamInfo<SignalCase>& info) {
-                           return std::string(info.param.name);
+                         [](const testing::TestParamInfo<SignalCase>& param) {
+                           return std::string(param.param.name);
                          });
 
 // The first failure of an output ends the run with one line: a folder for the frames that takes

@@ -40,8 +40,8 @@ INSTANTIATE_TEST_SUITE_P(Notes, PitchTest,
                                            PitchCase{0x120, 4, 13, 12},  // 13 is 12
                                            PitchCase{0x0C0, 5, 14, 15},  // 14 and 15 are 15
                                            PitchCase{0x0C0, 5, 15, 15}, PitchCase{0x2D0, 6, 1, 1}),
-                         [](const testing::TestParamInfo<PitchCase>& info) {
-                           const PitchCase& c = info.param;
+                         [](const testing::TestParamInfo<PitchCase>& param) {
+                           const PitchCase& c = param.param;
                            char name[40];
                            std::snprintf(name, sizeof name, "F%03X_Block%d_Mult%d", c.fnumber,
                                          c.block, c.mult);
