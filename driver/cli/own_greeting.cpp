@@ -3,6 +3,7 @@
 #include "data/builtin.h"
 #include "greeting/native/image_file.h"
 #include "greeting/text.h"
+#include "greeting/text_encoding.h"
 #include "greeting/tune.h"
 #include "os/files.h"
 #include "trace/key_script.h"
@@ -40,7 +41,9 @@ bool OwnGreeting::LoadText(const std::string& path, const greeting::TextOptions&
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!ReadInputFile(path, kLargestText, "a greeting text", bytes, error)) {
-    problems.push_back(error);
+    // A photo given for the text is usually too large for one: what it is says more.
+    const std::string wrong = bytes.empty() ? std::string() : greeting::NotATextProblem(bytes);
+    problems.push_back(wrong.empty() ? error : path + ": " + wrong);
     return false;
   }
   greeting::TextResult text = greeting::ConvertText(bytes, options);

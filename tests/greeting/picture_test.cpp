@@ -66,7 +66,8 @@ std::vector<std::uint8_t> Gradients(int w, int h) {
 
 TEST(PictureTest, HeaderWhiteEntryAndColours) {
   for (const Dither dither : {Dither::kDiffusion, Dither::kNone}) {
-    const auto bmp = MakePicture(640, 480, Gradients(640, 480), 3, {Fit::kCrop, dither});
+    const auto bmp = MakePicture(640, 480, Gradients(640, 480), 3,
+                                 {Fit::kCrop, dither, Style::kReadable, std::nullopt});
     ASSERT_EQ(bmp.size(), 65'078u);
     EXPECT_EQ(bmp[0], 'B');
     EXPECT_EQ(bmp[1], 'M');
@@ -95,8 +96,10 @@ TEST(PictureTest, HeaderWhiteEntryAndColours) {
 // curve came.
 TEST(PictureTest, DeterministicBytes) {
   const auto px = Gradients(48, 40);
-  const auto natural = MakePicture(48, 40, px, 3, {.style = Style::kNatural});
-  const auto plain = MakePicture(48, 40, px, 3, {Fit::kPad, Dither::kNone, Style::kNatural});
+  const auto natural =
+      MakePicture(48, 40, px, 3, {.style = Style::kNatural, .focus = std::nullopt});
+  const auto plain =
+      MakePicture(48, 40, px, 3, {Fit::kPad, Dither::kNone, Style::kNatural, std::nullopt});
   const auto readable = MakePicture(48, 40, px, 3);
   EXPECT_EQ(crc32(0, natural.data(), natural.size()), 0xb1be4475u);
   EXPECT_EQ(crc32(0, plain.data(), plain.size()), 0x1b176b37u);
@@ -111,16 +114,17 @@ TEST(PictureTest, ReadableStyleMakesWhiteTextStandOut) {
   auto bright = Gradients(160, 120);
   for (std::uint8_t& v : bright) v = static_cast<std::uint8_t>(128 + v / 2);
   for (const Dither dither : {Dither::kDiffusion, Dither::kNone}) {
-    const auto natural =
-        MakePicture(160, 120, bright, 3, {.dither = dither, .style = Style::kNatural});
-    const auto readable = MakePicture(160, 120, bright, 3, {.dither = dither});
+    const auto natural = MakePicture(
+        160, 120, bright, 3, {.dither = dither, .style = Style::kNatural, .focus = std::nullopt});
+    const auto readable =
+        MakePicture(160, 120, bright, 3, {.dither = dither, .focus = std::nullopt});
     EXPECT_GT(LowContrastShare(natural), 0.9);
     EXPECT_LT(LowContrastShare(readable), 0.05);
   }
   auto dark = Gradients(160, 120);
   for (std::uint8_t& v : dark) v = static_cast<std::uint8_t>(v / 3);
   EXPECT_EQ(MakePicture(160, 120, dark, 3),
-            MakePicture(160, 120, dark, 3, {.style = Style::kNatural}));
+            MakePicture(160, 120, dark, 3, {.style = Style::kNatural, .focus = std::nullopt}));
 
   const std::vector<std::uint8_t> peach = {255, 200, 150};
   const Rgb toned = Shown(MakePicture(1, 1, peach, 3), 0, 0);
@@ -137,7 +141,7 @@ TEST(PictureTest, LowContrastShareCountsPixelsTooBrightForWhiteText) {
   for (const auto& [grey, share] : {std::pair{36, 0.0}, std::pair{37, 1.0}}) {
     const auto v = static_cast<std::uint8_t>((grey * 255 + 31) / 63);
     const std::vector<std::uint8_t> px = {v, v, v};
-    const auto bmp = MakePicture(1, 1, px, 3, {.style = Style::kNatural});
+    const auto bmp = MakePicture(1, 1, px, 3, {.style = Style::kNatural, .focus = std::nullopt});
     ASSERT_EQ(Shown(bmp, 0, 0), (Rgb{std::uint8_t(grey), std::uint8_t(grey), std::uint8_t(grey)}));
     EXPECT_EQ(LowContrastShare(bmp), share) << grey;
   }
@@ -223,7 +227,8 @@ TEST(PictureTest, UprightPhotoKeepsItsUpperPart) {
   auto skin = [](const std::vector<std::uint8_t>& bmp, int y) {
     return Shown(bmp, 160, y)[0] > 40;
   };
-  const auto kept = MakePicture(kW, kH, px, 3, {.dither = Dither::kNone, .style = Style::kNatural});
+  const auto kept = MakePicture(
+      kW, kH, px, 3, {.dither = Dither::kNone, .style = Style::kNatural, .focus = std::nullopt});
   // The crop shows source rows 98-435 of the 800, the face rows 160-320 on screen rows 37-131.
   for (const int y : {40, 80, 128}) EXPECT_TRUE(skin(kept, y)) << y;
   for (const int y : {0, 30, 140, 199}) EXPECT_FALSE(skin(kept, y)) << y;
@@ -237,13 +242,13 @@ TEST(PictureTest, UprightPhotoKeepsItsUpperPart) {
 
 TEST(PictureTest, OnePixelAndRgbaSources) {
   const std::vector<std::uint8_t> orange = {255, 128, 0};
-  const auto bmp = MakePicture(1, 1, orange, 3, {.style = Style::kNatural});
+  const auto bmp = MakePicture(1, 1, orange, 3, {.style = Style::kNatural, .focus = std::nullopt});
   const std::set<std::uint8_t> used(bmp.begin() + 1078, bmp.end());
   ASSERT_EQ(used.size(), 1u);
   EXPECT_EQ(Shown(bmp, 0, 0), (Rgb{63, 32, 0}));
   // Alpha lays the pixel over black: half-transparent white is mid grey.
   const auto grey = MakePicture(1, 1, std::vector<std::uint8_t>{255, 255, 255, 128}, 4,
-                                {.style = Style::kNatural});
+                                {.style = Style::kNatural, .focus = std::nullopt});
   EXPECT_EQ(Shown(grey, 160, 100), (Rgb{32, 32, 32}));
 }
 

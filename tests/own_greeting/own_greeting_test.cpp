@@ -90,12 +90,16 @@ TEST_F(OwnGreeting, EveryProblemOfATextIsReportedAndNothingRuns) {
 TEST_F(OwnGreeting, ATextOfAnotherKindIsRefusedInOneLine) {
   ASSERT_TRUE(Convert("-size 64x48 plasma:red-blue photo.png"));
   Write("cp1251.txt", "\xC4\xEE\xF0\xEE\xE3\xE0\xFF \xEC\xE0\xEC\xE0!\n");
+  // Larger than any text may be: still named for what it is.
+  Write("large.png",
+        std::string("\x89PNG\r\n\x1A\n\0\0\0\x0DIHDR", 16) + std::string(1 << 21, '\0'));
   const struct {
     const char* file;
     const char* message;
   } cases[] = {
       {"photo.png", "photo.png: this is a PNG picture, not a text: did you mean --picture?\n"},
       {"cp1251.txt", "cp1251.txt: looks like Windows-1251 text: save it as UTF-8\n"},
+      {"large.png", "large.png: this is a PNG picture, not a text: did you mean --picture?\n"},
   };
   for (const auto& c : cases) {
     const Result r = Vesna(std::string("--headless --text ") + c.file);
