@@ -627,6 +627,6 @@
     },
   };
   const script = document.createElement('script');
-  script.src = 'vesna.js';
+  script.src = 'vesna_maker.js';
   document.head.appendChild(script);
 })();

@@ -4,11 +4,13 @@
 // problem in words and offers the built-in greeting; on a phone every control takes a finger;
 // every display refresh shows the frame due, at 1x and with the page's thread slowed down 6x, with
 // the picture within 20 ms of the sound heard and no retrace lost; after one visit the site plays
-// with the network cut; the test server serves the site as a static host should. Times are the
-// page's own clocks and the intro's virtual time.
+// with the network cut; the test server serves the site as a static host should; what the page
+// loads at start weighs under 200 KiB gzipped. Times are the page's own clocks and the intro's
+// virtual time.
 import assert from 'node:assert/strict';
 import {existsSync} from 'node:fs';
 import {request} from 'node:http';
+import {gzipSync} from 'node:zlib';
 import puppeteer from 'puppeteer-core';
 
 const kRetraceHz = 25175000 / (800 * 449);
@@ -269,8 +271,33 @@ async function served(origin) {
   console.log('ok: the site is served with its policy as a header, its types, gzip, and nothing outside its folder');
 }
 
+// What the player page loads before its first frame, compressed as gzip -9 would, stays within
+// 200 KiB: the maker's half of the program is not among it.
+const kPlayerStart = ['index.html', 'style.css', 'install.js', 'video/video.js', 'player.js', 'engine.js', 'sound.js',
+                      'vesna.js', 'vesna.wasm'];
+const kPlayerBudget = 200 * 1024;
+
+function body(origin, path) {
+  return new Promise((resolve, reject) => {
+    const url = new URL(origin);
+    request({host: url.hostname, port: url.port, path}, (response) => {
+      const parts = [];
+      response.on('data', (part) => parts.push(part));
+      response.on('end', () => resolve(Buffer.concat(parts)));
+    }).on('error', reject).end();
+  });
+}
+
+async function weight(origin) {
+  let total = 0;
+  for (const file of kPlayerStart) total += gzipSync(await body(origin, `/${file}`), {level: 9}).length;
+  assert.ok(total < kPlayerBudget, `the player page weighs ${(total / 1024).toFixed(1)} KiB gzipped`);
+  console.log(`ok: the player page weighs ${(total / 1024).toFixed(1)} KiB gzipped, within ${kPlayerBudget / 1024} KiB`);
+}
+
 export async function playerTests(browser, origin, tools) {
   await served(origin);
+  await weight(origin);
   await noSoundDevice(browser, origin, tools);
   await clicks(browser, origin, tools);
   await refusedLinks(browser, origin, tools);
