@@ -12,7 +12,7 @@
 // and draws on `canvas` (an OffscreenCanvas or the canvas itself).
 // `wasmBinary`: the program's bytes where they come with the page, else undefined.
 function vesnaEngine(port, canvas, wasmBinary) {
-  const kChipRate = 3579545 / 72;
+  let chipRate = 0;  // the chip's samples a second, from the program once it is loaded
   const kDotClock = 25175000;
   const kDotsPerFrame = 800 * 449;
   // How long a step of the browser's clock is followed on the performance clock alone: beyond
@@ -83,7 +83,7 @@ function vesnaEngine(port, canvas, wasmBinary) {
   // The virtual time heard at `at`, from where the worklet said it plays; null before it has.
   function heardVirtual(at) {
     if (sound.report === null || clock.source !== 'sound' || clock.stamp === null) return null;
-    return sound.report.sample / kChipRate + heard(at) - sound.report.frame / sound.rate;
+    return sound.report.sample / chipRate + heard(at) - sound.report.frame / sound.rate;
   }
 
   // --- the pictures ---
@@ -248,8 +248,9 @@ function vesnaEngine(port, canvas, wasmBinary) {
     },
     printErr: (line) => port.postMessage({type: 'problem', line}),
     onRuntimeInitialized: () => {
+      chipRate = Module._vesna_chip_rate();
       ready();
-      port.postMessage({type: 'ready'});
+      port.postMessage({type: 'ready', sampleRate: Module._vesna_chip_sample_rate()});
     },
   };
 }

@@ -5,7 +5,7 @@
 'use strict';
 
 (() => {
-  const kChipRate = 49716;
+  let chipRate = 0;  // the chip's whole samples a second, as the program says when it is ready
   const kEscape = 1;
   const kEscapeUp = 129;
   // How long the sound's clock may stand still after the start before the pictures go on
@@ -58,7 +58,9 @@
       return;
     }
     switch (data.type) {
-      case 'ready': return params.has('test') ? runTest() : offerStart();
+      case 'ready':
+        chipRate = data.sampleRate;
+        return params.has('test') ? runTest() : offerStart();
       case 'problem': return problems.push(data.line);
       case 'failed': return failed(data.status);
       case 'first-frame': return performance.mark('vesna-first-frame');
@@ -193,7 +195,7 @@
 
   async function openSound() {
     try {
-      audio = new AudioContext({sampleRate: kChipRate});
+      audio = new AudioContext({sampleRate: chipRate});
     } catch (e) {
       audio = new AudioContext();  // it refused the chip's rate: the worklet steps through
     }
@@ -204,7 +206,7 @@
     const node = new AudioWorkletNode(audio, 'vesna-sound', {
       numberOfInputs: 0,
       outputChannelCount: [1],
-      processorOptions: {step: kChipRate / audio.sampleRate},
+      processorOptions: {step: chipRate / audio.sampleRate},
     });
     fader = new GainNode(audio, {gain: 1});
     node.connect(fader).connect(audio.destination);

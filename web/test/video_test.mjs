@@ -10,15 +10,15 @@ import {join, resolve} from 'node:path';
 const kWidth = 960;
 const kHeight = 720;
 const kFrameBytes = kWidth * kHeight * 3 / 2;
-const kChipRate = 49716;
 
 // What the native --video sends ffmpeg, caught by a stand-in: the frames numbered in `keep` (in
-// order) and the whole sound.
+// order), the whole sound and its rate.
 function nativeStreams(vesna, scratch, card, keep) {
   const bin = join(scratch, 'bin');
   mkdirSync(bin, {recursive: true});
   writeFileSync(join(bin, 'ffmpeg'), `#!/usr/bin/env node
 const fs = require('fs');
+fs.writeFileSync('args.json', JSON.stringify(process.argv.slice(2)));
 const keep = new Set(${JSON.stringify(keep)});
 const sound = fs.createWriteStream('sound.raw');
 fs.createReadStream(null, {fd: 3}).pipe(sound);
@@ -33,7 +33,9 @@ process.stdin.on('data', (data) => {
   chmodSync(join(bin, 'ffmpeg'), 0o755);
   execFileSync(resolve(vesna), ['--card', card, '--video', 'native.mp4', '--preset', 'message'],
                {cwd: scratch, stdio: 'ignore', env: {...process.env, PATH: `${bin}:${process.env.PATH}`}});
-  return {frames: readFileSync(join(scratch, 'frames.yuv')), sound: readFileSync(join(scratch, 'sound.raw'))};
+  const args = JSON.parse(readFileSync(join(scratch, 'args.json'), 'utf8'));
+  return {frames: readFileSync(join(scratch, 'frames.yuv')), sound: readFileSync(join(scratch, 'sound.raw')),
+          rate: Number(args[args.indexOf('-sample_rate') + 1])};
 }
 
 function probe(file) {
@@ -53,9 +55,9 @@ function lumaPsnr(a, b) {
 }
 
 // The level of each 20 ms of 16-bit samples, in dB.
-function levels(bytes) {
+function levels(bytes, rate) {
   const samples = new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length >> 1);
-  const window = Math.round(kChipRate / 50);
+  const window = Math.round(rate / 50);
   const out = [];
   for (let at = 0; at + window <= samples.length; at += window) {
     let sum = 0;
@@ -67,11 +69,11 @@ function levels(bytes) {
 
 // The same with each sample's step from the last, which weighs the highs: a second look at
 // the spectrum.
-function highs(bytes) {
+function highs(bytes, rate) {
   const samples = new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length >> 1);
   const steps = new Int16Array(samples.length);
   for (let i = 1; i < samples.length; ++i) steps[i] = Math.max(-32768, Math.min(32767, samples[i] - samples[i - 1]));
-  return levels(new Uint8Array(steps.buffer));
+  return levels(new Uint8Array(steps.buffer), rate);
 }
 
 const median = (values) => values.slice().sort((x, y) => x - y)[values.length >> 1];
@@ -113,8 +115,8 @@ export async function videoTests(browser, origin, {openPage, scratch, root, vesn
   const keep = [0, 0.2, 0.45, 0.7, 0.95].map((at) => Math.floor(at * (frames - 1)));
   const native = nativeStreams(vesna, scratch, card, keep);
   const samples = native.sound.length / 2;
-  assert.ok(Math.abs(samples / kChipRate - duration) <= 3592 / 125875,
-            `the run's length: ${duration} s against the native ${samples / kChipRate} s`);
+  assert.ok(Math.abs(samples / native.rate - duration) <= 3592 / 125875,
+            `the run's length: ${duration} s against the native ${samples / native.rate} s`);
   const select = keep.map((k) => `eq(n\\,${k})`).join('+');
   const picked = decoded(file, ['-vf', `select=${select}`, '-vsync', '0', '-f', 'rawvideo', '-pix_fmt', 'yuv420p']);
   assert.equal(picked.length, native.frames.length, 'the five frames decode');
@@ -123,11 +125,11 @@ export async function videoTests(browser, origin, {openPage, scratch, root, vesn
     assert.ok(psnr >= 35, `frame ${k} against the native run's: ${psnr.toFixed(1)} dB`);
   });
 
-  const sound = decoded(file, ['-vn', '-ac', '1', '-ar', String(kChipRate), '-f', 's16le']);
-  const page_levels = levels(sound);
-  const native_levels = levels(native.sound);
+  const sound = decoded(file, ['-vn', '-ac', '1', '-ar', String(native.rate), '-f', 's16le']);
+  const page_levels = levels(sound, native.rate);
+  const native_levels = levels(native.sound, native.rate);
   const level = median(page_levels) - median(native_levels);
-  const high = median(highs(sound)) - median(highs(native.sound));
+  const high = median(highs(sound, native.rate)) - median(highs(native.sound, native.rate));
   assert.ok(Math.abs(level) <= 0.5, `the sound's median level against the native video's: ${level.toFixed(2)} dB`);
   assert.ok(Math.abs(high) <= 1, `its highs against the native video's: ${high.toFixed(2)} dB`);
   console.log(`ok: the maker made a message video (${(bytes.length / 1e6).toFixed(1)} MB, ${frames} frames) in ` +

@@ -18,19 +18,19 @@ import {pictureTests} from './picture_test.mjs';
 import {videoTests} from './video_test.mjs';
 
 const [site, vesna, screenshot] = process.argv.slice(2);
-const kChipRate = 49716;
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const scratch = mkdtempSync(join(tmpdir(), 'vesna-web-'));
 const problems = [];  // console errors and warnings of every page
 
-// The native headless run with these keys (and options): its trace and its samples.
+// The native headless run with these keys (and options): its trace, its samples and their rate.
 function native(keys, options = []) {
   const trace = join(scratch, 'native.trace');
   const wav = join(scratch, 'native.wav');
   const args = ['--headless', '--trace', trace, '--wav', wav, ...options];
   if (keys) args.push('--keys', keys);
   execFileSync(vesna, args, {stdio: ['ignore', 'ignore', 'inherit']});
-  return {trace: readFileSync(trace, 'utf8'), samples: wavSamples(readFileSync(wav))};
+  const bytes = readFileSync(wav);
+  return {trace: readFileSync(trace, 'utf8'), samples: wavSamples(bytes), rate: bytes.readUInt32LE(24)};
 }
 
 function wavSamples(bytes) {
@@ -63,7 +63,7 @@ async function testHook(browser, origin, keys, checkSound) {
   assert.equal(await page.title(), `done ${lines}`, `title for keys "${keys}"`);
   assert.equal(trace, expected.trace, `trace for keys "${keys}"`);
   if (checkSound) {
-    const count = 20 * kChipRate;
+    const count = 20 * expected.rate;
     const samples = Buffer.from(await page.evaluate((n) => window.vesnaTest.samples(0, n), count), 'base64');
     assert.equal(samples.length, count * 2, 'the page has 20 s of sound');
     assert.ok(samples.equals(expected.samples.subarray(0, count * 2)), 'the first 20 s of sound');

@@ -6,10 +6,11 @@
 
 // What the page sends: {preset, card (bytes) | text (bytes) | nothing}.
 // What it gets: {progress, frames}, then {done, bytes, type, made} or {failed}.
-const kChipRate = 49716;
 const kMicroseconds = 1e6 * 359200 / 25175000;  // one retrace
 const kKeyFrameSeconds = 2;
 const kQueued = 4;  // frames an encoder may hold before the run waits for it
+// The chip's whole samples a second, from the program (running by the time it calls the hooks).
+const chipRate = () => Module._vesna_chip_sample_rate();
 
 let video = null;
 let audio = null;
@@ -36,7 +37,7 @@ async function choose(format) {
   });
   // The chip's own rate where the encoder takes it, else 48 kHz (AAC encoders often take only
   // the usual rates), to which the sound is then resampled here.
-  const audioConfig = (codec, sampleRate = kChipRate) => ({codec, sampleRate, numberOfChannels: 1, bitrate: format.audioBits});
+  const audioConfig = (codec, sampleRate = chipRate()) => ({codec, sampleRate, numberOfChannels: 1, bitrate: format.audioBits});
   const plans = [
     {container: 'mp4', video: videoConfig(avc), audio: audioConfig('mp4a.40.2'), muxAudio: 'aac', label: 'MP4, H.264 and AAC'},
     {container: 'mp4', video: videoConfig(avc), audio: audioConfig('mp4a.40.2', 48000), muxAudio: 'aac', label: 'MP4, H.264 and AAC'},
@@ -127,7 +128,7 @@ async function frame(pointer, size) {
 let resampled = 0;
 let lastSample = 0;
 function resample(samples, rate) {
-  const step = kChipRate / rate;
+  const step = chipRate() / rate;
   const out = [];
   for (;; ++resampled) {
     const at = resampled * step - samplesSent + 1;  // in this piece, with the last one's end at 0
@@ -145,8 +146,8 @@ function sound(pointer, count) {
   if (count === 0) return true;
   const rate = plan.audio.sampleRate;
   const chip = Module.HEAP16.slice(pointer >> 1, (pointer >> 1) + count);
-  const first = rate === kChipRate ? samplesSent : resampled;
-  const samples = rate === kChipRate ? chip : resample(chip, rate);
+  const first = rate === chipRate() ? samplesSent : resampled;
+  const samples = rate === chipRate() ? chip : resample(chip, rate);
   samplesSent += count;
   if (samples.length === 0) return true;
   const data = new AudioData({

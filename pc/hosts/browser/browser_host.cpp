@@ -104,4 +104,13 @@ EMSCRIPTEN_KEEPALIVE const double* vesna_frame_status() {
   return (pc::current != nullptr ? pc::current->status() : none).data();
 }
 
+// The chip's rate, for the page's clocks and sound: its samples a second exactly, and in whole
+// samples a second as a sound device is told it.
+EMSCRIPTEN_KEEPALIVE double vesna_chip_rate() {
+  return static_cast<double>(pc::kOplClock) / static_cast<double>(pc::kOplCyclesPerSample);
+}
+EMSCRIPTEN_KEEPALIVE std::uint32_t vesna_chip_sample_rate() {
+  return pc::kOplSampleRate;
+}
+
 }  // extern "C"
