@@ -228,6 +228,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
         error = "--screenshot: '" + v + "' is not N:FILE.png with N from 1";
         return std::nullopt;
       }
+      if (error = ForeignExtension("--screenshot", shot.path, "png"); !error.empty())
+        return std::nullopt;
       o.session.screenshots.push_back(shot);
     } else if (arg == "--trace") {
       if (!value(o.session.trace_path)) return std::nullopt;

@@ -54,6 +54,8 @@ TEST_F(Cli, VesnaRefusesMistakesAndUnwritableOutputs) {
       {"--headless --wav x --vgm x", 2, "--wav x and --vgm x are the same file"},
       {"--headless --trace x --opl-log ./x", 2, "are the same file"},
       {"--headless --screenshot 9:a.png --screenshot 70:a.png", 2, "are the same file"},
+      {"--headless --screenshot 9:shot.JPG", 2,
+       "--screenshot shot.JPG: .jpg names another format, and the file would be PNG: name it .png"},
       {"--headless --wav /dev/null --vgm /dev/null --keys esc@1", 0, ""},
   };
   for (const Case& c : cases) Expect(Run(VESNA_PROGRAM, c.args), c);
