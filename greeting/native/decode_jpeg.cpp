@@ -30,30 +30,35 @@ struct Errors {
   jpeg_error_mgr manager;
   std::jmp_buf jump;
   bool cut_short = false;
-  bool damaged = false;
+  bool out_of_memory = false;
   char message[JMSG_LENGTH_MAX] = "";
 };
 
 void OnError(j_common_ptr info) {
   auto* e = reinterpret_cast<Errors*>(info->err);
+  const int code = info->err->msg_code;
+  // Without a backing store libjpeg also fails this way when it would need more than it may use.
+  e->out_of_memory = code == JERR_OUT_OF_MEMORY || code == JERR_NO_BACKING_STORE;
   info->err->format_message(info, e->message);
   std::longjmp(e->jump, 1);
 }
 
-// libjpeg only warns when the data ends early, or a segment does, and fills the rest in grey;
-// that is a damaged file, not a picture. Other warnings (stray bytes between segments) leave
-// the picture whole.
+// libjpeg only warns when the data ends early, or a segment does, and would fill the rest in
+// grey; that is a damaged file, not a picture, so the decoding stops there rather than go on
+// through the whole declared picture (for a progressive file, through all its coefficients'
+// memory). Other warnings (stray bytes between segments) leave the picture whole.
 void OnMessage(j_common_ptr info, int level) {
   auto* e = reinterpret_cast<Errors*>(info->err);
   const int code = info->err->msg_code;
   if (level >= 0 || (code != JWRN_JPEG_EOF && code != JWRN_HIT_MARKER)) return;
-  e->cut_short |= code == JWRN_JPEG_EOF;
-  if (!e->damaged) info->err->format_message(info, e->message);
-  e->damaged = true;
+  e->cut_short = code == JWRN_JPEG_EOF;
+  info->err->format_message(info, e->message);
+  std::longjmp(e->jump, 1);
 }
 
 std::string Failure(const Errors& e) {
   if (e.cut_short) return "the JPEG is cut short";
+  if (e.out_of_memory) return "the JPEG needs more memory than there is";
   return std::string("the JPEG is damaged (") + e.message + ")";
 }
 
@@ -186,7 +191,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> file, const PictureOptions& option
   OrientedPhoto photo(w, h, orientation, options);
   std::vector<std::uint8_t> decoded(static_cast<std::size_t>(w) * j.info.output_components);
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * 3);
-  if (!ReadRows(j, photo, decoded.data(), rgb.data()) || j.errors.damaged) {
+  if (!ReadRows(j, photo, decoded.data(), rgb.data())) {
     problem = Failure(j.errors);
     return false;
   }

@@ -6,6 +6,7 @@
 #include <unistd.h>
 #include <zlib.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <filesystem>
@@ -382,6 +383,34 @@ TEST_F(OwnGreeting, LargeJpegsAreReadWithinTheirMemory) {
   EXPECT_LT(baseline.peak_kib, builtin.peak_kib + file_kib + 64 * 1024);  // the pixels: 144 MB
   EXPECT_LT(progressive.peak_kib, builtin.peak_kib + (8000L * 6000 * 6 >> 10) + 64 * 1024);
   EXPECT_EQ(ReadBytes(dir_ / "baseline/picture.bmp").size(), 65'078u);
+}
+
+// A progressive JPEG of a few blocks that declares the largest picture read (14142 x 14142 at
+// 4:4:4, 1.2 GB of coefficients): its data ends in the first scan, and there it is refused,
+// before the coefficients it declares are filled in. Where that memory is not to be had, it is
+// refused as such, not as damaged (not under the sanitizers, which need more address space).
+TEST_F(OwnGreeting, AJpegDeclaringMoreThanItHoldsIsRefusedWithoutItsMemory) {
+  ASSERT_TRUE(Convert("-size 16x16 xc:olive -sampling-factor 1x1 -interlace JPEG small.jpg"));
+  Bytes jpeg = ReadBytes(dir_ / "small.jpg");
+  const std::array<std::uint8_t, 2> progressive_frame = {0xFF, 0xC2};
+  const auto frame =
+      std::search(jpeg.begin(), jpeg.end(), progressive_frame.begin(), progressive_frame.end());
+  ASSERT_LT(frame + 9, jpeg.end());
+  std::copy_n(std::array<std::uint8_t, 4>{0x37, 0x3E, 0x37, 0x3E}.begin(), 4, frame + 5);
+  Write("huge.jpg", jpeg);
+  const Result builtin = Vesna("--dump-data builtin");
+  const Result r = Vesna("--picture huge.jpg --dump-data d");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "huge.jpg: the JPEG is damaged (Corrupt JPEG data: premature end of data "
+            "segment)\n");
+  EXPECT_LT(r.peak_kib, builtin.peak_kib + 64 * 1024);
+#if !defined(__SANITIZE_ADDRESS__) && !defined(__SANITIZE_THREAD__)
+  const test_support::Ran limited = test_support::RunInFolder(
+      dir_, VESNA_PROGRAM, "--picture huge.jpg --dump-data d", 300, "ulimit -v 1000000;");
+  EXPECT_EQ(limited.status, 2);
+  EXPECT_EQ(ReadText(dir_ / "err.txt"), "huge.jpg: the JPEG needs more memory than there is\n");
+#endif
 }
 
 // --- tune ---
