@@ -1,6 +1,7 @@
 #include "dos/machine.h"
 
 #include "dos/escape_hold.h"
+#include "dos/opl_registers.h"
 #include "dos/real_mode.h"
 #ifdef VESNA_DOS_TRACE
 #include "dos/trace.h"
@@ -22,11 +23,16 @@ std::uint32_t ticks_at_key_read = 0;
 std::uint32_t retraces_seen = 0;
 bool in_retrace = true;  // so that a first poll inside a retrace does not count as its start
 dos::EscapeHold escape_hold;
+dos::OplRegisters opl_registers;
 
 std::uint8_t PortIn(std::uint16_t port) {
   std::uint8_t value;
   asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
   return value;
+}
+
+void PortOut(std::uint16_t port, std::uint8_t value) {
+  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
 }
 
 // The keyboard as the program reads it; the trace build's keys from its list are not held,
@@ -143,10 +149,21 @@ std::uint8_t Machine::In(std::uint16_t port) {
 }
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {
-  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
+  PortOut(port, value);
+}
+
+// The delays are reads of the status port, three after the register number and eleven after the
+// value, as the platform's writes to the emulated chip make them. The register log of the trace
+// build holds every write the program makes, sent or not.
+void Machine::WriteOpl(std::uint8_t reg, std::uint8_t value) {
 #ifdef VESNA_DOS_TRACE
-  dos::trace::AfterOut(port, value);
+  dos::trace::OplWritten(reg, value);
 #endif
+  if (opl_registers.Unchanged(reg, value)) return;
+  PortOut(kOplAddressPort, reg);
+  for (int i = 0; i < 3; ++i) PortIn(kOplAddressPort);
+  PortOut(kOplDataPort, value);
+  for (int i = 0; i < 11; ++i) PortIn(kOplAddressPort);
 }
 
 Vector Machine::GetVector(std::uint8_t number) const {

@@ -22,6 +22,9 @@ class Machine {
 
   std::uint8_t In(std::uint16_t port);
   void Out(std::uint16_t port, std::uint8_t value);
+  // Writes `value` to the OPL2's register `reg` with the delays the chip needs; a write that
+  // changes nothing the chip holds is not sent.
+  void WriteOpl(std::uint8_t reg, std::uint8_t value);
   // A routine that was in the vector table comes back as a far address, kept in `context`,
   // that the timer entry jumps to once `routine` has been called. Only the timer vector takes
   // a routine of the program; any vector takes back a far address.

@@ -64,7 +64,6 @@ Output times_file;
 Output keys_file;
 volatile std::uint32_t ticks = 0;
 volatile bool in_tick = false;
-std::uint8_t opl_address = 0;
 volatile std::size_t opl_written = 0;  // by the timer routine and the main flow
 std::size_t opl_logged = 0;            // by the main flow
 bool opl_lost = false;
@@ -281,12 +280,10 @@ bool KeysInTime() {
   return in_time;
 }
 
-void AfterOut(std::uint16_t port, std::uint8_t value) {
+void OplWritten(std::uint8_t reg, std::uint8_t value) {
   if (timing_only) return;
-  if (port == pc::kOplAddressPort) opl_address = value;
-  if (port != pc::kOplDataPort) return;
   const std::size_t at = opl_written;
-  buffers->opl[at % kOplRing] = {in_tick ? ticks : 0, opl_address, value};
+  buffers->opl[at % kOplRing] = {in_tick ? ticks : 0, reg, value};
   opl_written = at + 1;
 }
 

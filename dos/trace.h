@@ -1,7 +1,8 @@
 // VESNATR.EXE: the real machine records what vesna --headless --trace and --opl-log record.
 // Keys come from /K:LIST instead of the keyboard; at each retrace a poll catches, the next read
 // of port 60h completes a trace line with the CRC-32s of the frame buffer and the DAC as they
-// are then; every OPL2 register write is logged with the count of the timer routine's runs.
+// are then; every OPL2 register write the program makes is logged with the count of the timer
+// routine's runs (also one the machine need not send, as the register holds its value).
 // TRACE.TXT and OPL.TXT are written as the run goes and closed at the exit; TIMES.TXT gives,
 // for each retrace caught, the timer routine's runs so far, "N TICKS", from which the time a
 // frame takes follows. With /T only TIMES.TXT is written: a few instructions a retrace, so the
@@ -24,7 +25,8 @@ std::uint8_t AfterIn(pc::Machine& m, std::uint16_t port, std::uint8_t value);
 void KeyRead(pc::Machine& m, std::uint8_t code);
 // Whether the keys come from /P:LIST, pressed at timer ticks as a person would press them.
 bool KeysInTime();
-void AfterOut(std::uint16_t port, std::uint8_t value);
+// The program writes `value` to the OPL2's register `reg`.
+void OplWritten(std::uint8_t reg, std::uint8_t value);
 void TickStarts();
 void TickEnds();
 // Writes what is left; returns the exit code: `code`, or 1 when a record is incomplete.

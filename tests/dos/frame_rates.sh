@@ -3,9 +3,9 @@
 # the speeds of three machine classes at once, every scene whole and Escape at retrace 3,000
 # (in the greeting). From TIMES.TXT, counted in DOSBox's own time (its timer's ticks), it works
 # out each scene's frames a second and the time the tunnel's set-up took, and holds them: at
-# 26,800 and 77,000 cycles every scene at the display's 70 frames a second (but for the music's
-# heaviest ticks, below) and the greeting's text at its full 17.5 rows a second; at 8,000 cycles
-# at least the rates below; the set-up at least the 0.77 s the native program charges.
+# 26,800 and 77,000 cycles every scene at the display's 70 frames a second and the greeting's
+# text at its full 17.5 rows a second; at 8,000 cycles a frame every third retrace and the text
+# at its full rate; the set-up at least the 0.77 s the native program charges.
 # It prints the table of rates, and with README checks that README holds it.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -54,14 +54,14 @@ rates() {
     }' "$1"
 }
 
-# At least: the rates measured, less a margin. At 26,800 cycles and more every frame is drawn in
-# time but those into which one of the music's heaviest ticks falls: a line of notes that loads
-# instruments writes a hundred and more registers, each write sixteen port accesses, up to a
-# third of a frame at 26,800 cycles; so 98 % of the display's 70.09 frames a second.
+# At least: the rates measured, less the margin of the timer's ticks (a rate counted in them may
+# be off by a few tenths). At 26,800 cycles and more every frame is drawn before the next
+# retrace, the display's 70.09 frames a second; at 8,000 cycles every frame before the third,
+# 23.36 a second.
 least() {
   case $1 in
-    8000) echo "21 22 22 16.5" ;;
-    *) echo "68.7 68.7 68.7 17.4" ;;
+    8000) echo "23.2 23.2 23.2 17.4" ;;
+    *) echo "69.6 69.6 69.6 17.4" ;;
   esac
 }
 
