@@ -7,17 +7,17 @@
 #include "bench/yardstick.h"
 #include "driver/intro.h"
 #include "pc/clock.h"
-#include "pc/hosts/session.h"
+#include "pc/hosts/headless_host.h"
 #include "pc/machine.h"
 
 namespace {
 
 // Retraces per CPU second; the "x_real_time" counter is the PC's seconds per CPU second.
-void HeadlessRun(benchmark::State& state, const pc::SessionOptions& options) {
+void HeadlessRun(benchmark::State& state, const pc::RunOptions& options) {
   std::uint64_t retraces = 0;
   std::uint64_t dots = 0;
   for (auto _ : state) {
-    pc::Session host;
+    pc::HeadlessHost host;
     std::string error;
     if (!host.Open(options, error)) {
       state.SkipWithError(error.c_str());
@@ -26,8 +26,8 @@ void HeadlessRun(benchmark::State& state, const pc::SessionOptions& options) {
     pc::Machine machine(host);
     auto intro = std::make_unique<driver::Intro>(machine);
     driver::RunIntro(*intro);
-    host.Finish(machine);
-    retraces += host.retraces_caught();
+    host.recording().Finish(machine);
+    retraces += host.recording().retraces_caught();
     dots += machine.now();
   }
   state.counters["retraces"] =
@@ -36,8 +36,8 @@ void HeadlessRun(benchmark::State& state, const pc::SessionOptions& options) {
       static_cast<double>(dots) / static_cast<double>(pc::kDotClock), benchmark::Counter::kIsRate);
 }
 
-pc::SessionOptions EscapeAt(std::uint64_t retrace) {
-  pc::SessionOptions options;
+pc::RunOptions EscapeAt(std::uint64_t retrace) {
+  pc::RunOptions options;
   options.escape_at = retrace;
   return options;
 }
@@ -55,7 +55,7 @@ void BM_HeadlessRun(benchmark::State& state) {
 BENCHMARK(BM_HeadlessRun)->Unit(benchmark::kMillisecond);
 
 void BM_HeadlessRunWithWav(benchmark::State& state) {
-  pc::SessionOptions options = EscapeAt(6200);
+  pc::RunOptions options = EscapeAt(6200);
   const auto path = std::filesystem::temp_directory_path() / "vesna-bench.wav";
   options.wav_path = path.string();
   HeadlessRun(state, options);

@@ -19,7 +19,9 @@
 #include "os/files.h"
 #include "os/standard_output.h"
 #include "os/stop_signals.h"
-#include "pc/hosts/session.h"
+#include "pc/hosts/headless_host.h"
+#include "pc/hosts/record/loudness.h"
+#include "pc/hosts/run_options.h"
 #include "pc/hosts/window.h"
 #include "pc/machine.h"
 
@@ -30,40 +32,36 @@ int Fail(const std::string& message, int code) {
   return code;
 }
 
-// Runs the intro on `host` and completes its outputs; the intro itself always exits 0.
-int Run(pc::Session& host, const driver::IntroData& in_use) {
+// Runs the intro on `host` and completes the outputs of its `recording`; the intro itself always
+// exits 0.
+int Run(pc::Host& host, pc::Recording& recording, const driver::IntroData& in_use) {
   pc::Machine machine(host);
   auto intro = std::make_unique<driver::Intro>(machine, in_use);  // allocated before the core runs
   driver::RunIntro(*intro);
   int status = machine.exit_code();
-  for (const std::string& error : host.Finish(machine)) status = Fail(error, 1);
-  if (const std::string clipping = host.ClippingReport(); !clipping.empty())
+  for (const std::string& error : recording.Finish(machine)) status = Fail(error, 1);
+  if (const std::string clipping = recording.ClippingReport(); !clipping.empty())
     std::fprintf(stderr, "vesna: %s\n", clipping.c_str());
-  if (host.stop_signal() == 0) return status;
-  for (const std::string& line : host.StopReport()) Fail(line, 0);
-  return 128 + host.stop_signal();
+  if (recording.stop_signal() == 0) return status;
+  for (const std::string& line : recording.StopReport()) Fail(line, 0);
+  return 128 + recording.stop_signal();
 }
 
-// A run that keeps nothing, not even the credits: a rehearsal of a run with the same keys,
-// which a headless run goes through in a fraction of a second.
-class CountingSession : public pc::Session {
- public:
-  void ConsoleWrite(std::string_view) override {}
-};
-
 // A video's run rehearsed: its length, for the progress and the bitrate, and its sound's
-// loudness, for the level; its first frame is the picture.
-void RehearseVideo(pc::SessionOptions& options, const driver::IntroData& in_use) {
-  pc::SessionOptions rehearsal;
+// loudness, for the level; its first frame is the picture. The rehearsal keeps nothing, not even
+// the credits, and a headless run goes through it in a fraction of a second.
+void RehearseVideo(pc::RunOptions& options, const driver::IntroData& in_use) {
+  pc::RunOptions rehearsal;
   rehearsal.keys = options.keys;
   rehearsal.escape_at = options.escape_at;
   rehearsal.measure_loudness = true;
-  CountingSession counter;
+  rehearsal.quiet = true;
+  pc::HeadlessHost counter;
   std::string error;
   counter.Open(rehearsal, error);
-  Run(counter, in_use);
-  options.video_frames = counter.retraces_in_all();
-  options.video_levelling_db = pc::LevellingGainDb(counter.loudness());
+  Run(counter, counter.recording(), in_use);
+  options.video_frames = counter.recording().retraces_in_all();
+  options.video_levelling_db = pc::LevellingGainDb(counter.recording().loudness());
   options.video_cover = driver::VideoCover(in_use.picture);
 }
 
@@ -134,7 +132,7 @@ int main(int argc, char** argv) {
     return driver::DumpData(options->dump_dir, in_use, error) ? 0 : Fail(error, 1);
   if (!options->greeting.save_card.empty()) return 0;
 
-  pc::SessionOptions session = options->session;
+  pc::RunOptions session = options->session;
   // The VGM file loops at the tune's first repeat, so a VGM player goes on with the tune.
   if (!session.vgm_path.empty()) {
     const music::SongPass pass = music::FindSongPass(in_use.tune, music::kLongestPassTicks);
@@ -145,10 +143,10 @@ int main(int argc, char** argv) {
     if (!session.video_path.empty() && !VideoFolderWritable(session.video_path, error))
       return Fail(error, 1);
     if (!session.video_path.empty()) RehearseVideo(session, in_use);
-    pc::Session host;
+    pc::HeadlessHost host;
     pc::StopAtOnce(nullptr);
     if (!host.Open(session, error)) return Fail(error, 1);
-    return Run(host, in_use);
+    return Run(host, host.recording(), in_use);
   }
   std::string warning;
   pc::StopAtOnce(nullptr);
@@ -160,7 +158,7 @@ int main(int argc, char** argv) {
       error, warning);
   if (host == nullptr) return Fail(error, 1);
   if (!warning.empty()) std::fprintf(stderr, "vesna: %s; running without sound\n", warning.c_str());
-  const int status = Run(*host, in_use);
+  const int status = Run(*host, host->recording(), in_use);
   if (const std::string problems = host->SoundProblems(); !problems.empty())
     std::fprintf(stderr, "vesna: %s\n", problems.c_str());
   if (status == 0) host->ShowConsole();

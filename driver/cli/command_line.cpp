@@ -1,6 +1,7 @@
 #include "driver/cli/command_line.h"
 
 #include "os/arguments.h"
+#include "trace/key_script.h"
 #include "trace/keys.h"
 
 #include <string_view>

@@ -7,7 +7,7 @@
 
 #include "greeting/picture.h"
 #include "greeting/text.h"
-#include "pc/hosts/session.h"
+#include "pc/hosts/run_options.h"
 
 namespace driver {
 
@@ -32,7 +32,7 @@ struct Options {
   int scale = 3;
   std::string dump_dir;
   GreetingFiles greeting;
-  pc::SessionOptions session;
+  pc::RunOptions session;
 };
 
 // Parses argv; on a mistake returns nothing and sets `error` to a one-line message.

@@ -26,11 +26,10 @@ struct WindowOptions {
   std::span<const std::uint8_t> text_font{};
 };
 
-// A host with the session's outputs open, a window and, unless muted, sound. nullptr, with a
+// A host with the run's outputs open, a window and, unless muted, sound. nullptr, with a
 // message, when an output cannot be opened or there is no display; a missing sound device only
 // sets `warning`.
-std::unique_ptr<RealTimeHost> OpenWindowHost(const SessionOptions& session,
-                                             const WindowOptions& options, std::string& error,
-                                             std::string& warning);
+std::unique_ptr<RealTimeHost> OpenWindowHost(const RunOptions& run, const WindowOptions& options,
+                                             std::string& error, std::string& warning);
 
 }  // namespace pc

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "trace/key_script.h"
+
 namespace {
 
 std::optional<driver::Options> Parse(std::vector<std::string> args, std::string& error) {

@@ -14,8 +14,9 @@
 #include "os/standard_output.h"
 #include "os/stop_signals.h"
 #include "pc/clock.h"
+#include "pc/hosts/headless_host.h"
 #include "pc/hosts/real_time_host.h"
-#include "pc/hosts/session.h"
+#include "pc/hosts/run_options.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "tools/radplay/module_info.h"
@@ -89,7 +90,7 @@ std::string Progress(const music::Player& player, std::uint64_t tick, const Stop
 }
 
 // radplay's live host: the terminal's keys are read while the clock waits, paused or not.
-class LiveHost : public pc::RealTimeHost {
+class LiveHost final : public pc::RealTimeHost {
  public:
   explicit LiveHost(radplay::Terminal& terminal) : terminal_(terminal) {}
   // Reads the keys; true once play should stop.
@@ -112,7 +113,7 @@ class LiveHost : public pc::RealTimeHost {
   }
 
  private:
-  void WhileWaiting() override { Keys(); }
+  void TakeEvents() override { Keys(); }
 
   radplay::Terminal& terminal_;
   std::string last_line_;
@@ -126,8 +127,8 @@ bool HeadlessKeys(radplay::Terminal& terminal) {
 }
 
 int Play(const radplay::Options& options, const std::string& path,
-         const std::vector<std::uint8_t>& module, const music::SongPass& pass, pc::Session& host,
-         LiveHost* live, radplay::Terminal& terminal) {
+         const std::vector<std::uint8_t>& module, const music::SongPass& pass, pc::Host& host,
+         pc::Recording& recording, LiveHost* live, radplay::Terminal& terminal) {
   pc::Machine machine(host);
   auto p = std::make_unique<platform::Platform>(machine);
   auto player = std::make_unique<music::Player>();
@@ -142,7 +143,7 @@ int Play(const radplay::Options& options, const std::string& path,
   std::uint64_t tick = 1;
   for (; !stop.Done(tick); ++tick) {
     ended_early =
-        host.CheckStop(machine) || (live != nullptr ? live->Keys() : HeadlessKeys(terminal));
+        recording.CheckStop(machine) || (live != nullptr ? live->Keys() : HeadlessKeys(terminal));
     if (ended_early) break;
     machine.RunUntil(pc::TickDueDot(tick));
     const auto now = std::chrono::steady_clock::now();
@@ -169,12 +170,12 @@ int Play(const radplay::Options& options, const std::string& path,
       std::fprintf(stderr, "radplay: %s\n", problems.c_str());
   }
   int status = 0;
-  for (const std::string& error : host.Finish(machine)) status = Fail(error, 1);
-  if (const std::string clipping = host.ClippingReport(); !clipping.empty())
+  for (const std::string& error : recording.Finish(machine)) status = Fail(error, 1);
+  if (const std::string clipping = recording.ClippingReport(); !clipping.empty())
     std::fprintf(stderr, "radplay: %s\n", clipping.c_str());
-  if (host.stop_signal() == 0) return status;
-  for (const std::string& line : host.StopReport()) Fail(line, 0);
-  return 128 + host.stop_signal();
+  if (recording.stop_signal() == 0) return status;
+  for (const std::string& line : recording.StopReport()) Fail(line, 0);
+  return 128 + recording.stop_signal();
 }
 
 // Reads a module and checks it; false with "PATH: why" when it is not one the player can play.
@@ -225,45 +226,45 @@ void ShowDescription(const std::string& description, const std::vector<pc::Named
 // Reads, checks and plays one file: 0 played, 1 skipped or failed, with its reason said.
 int PlayFile(const radplay::Options& options, const std::string& path,
              radplay::Terminal& terminal) {
-  pc::SessionOptions session;
-  session.wav_path = options.wav_path;
-  session.vgm_path = options.vgm_path;
-  session.opl_log_path = options.opl_log_path;
-  session.volume_tenths = options.volume_tenths;
+  pc::RunOptions run;
+  run.wav_path = options.wav_path;
+  run.vgm_path = options.vgm_path;
+  run.opl_log_path = options.opl_log_path;
+  run.volume_tenths = options.volume_tenths;
   std::string error;
-  if (!pc::CheckDistinctFiles(session.Outputs(), {{"module", path}}, error)) return Fail(error, 2);
+  if (!pc::CheckDistinctFiles(run.Outputs(), {{"module", path}}, error)) return Fail(error, 2);
   std::vector<std::uint8_t> module;
   if (!ReadModule(path, module, error)) return Fail(error, 1);
   const music::SongPass pass = music::FindSongPass(module, kLongestPassTicks);
   const std::string description = radplay::ModuleDescription(module);
-  ShowDescription(description, session.Outputs(), terminal);
+  ShowDescription(description, run.Outputs(), terminal);
   // The module's name and its own description are all that is known of it.
-  session.vgm_tags = {.track = std::filesystem::path(path).stem().string(),
-                      .converter = "radplay",
-                      .notes = description};
+  run.vgm_tags = {.track = std::filesystem::path(path).stem().string(),
+                  .converter = "radplay",
+                  .notes = description};
   // Whole passes make a VGM file that loops as the song does: from the entry it comes back to
   // up to the end of the last pass.
   if (pass.repeats && !options.ticks && !options.milliseconds) {
     const StopRule stop(options, pass);
-    session.vgm_loop_from = pass.tracker.loop_start() + 1;
-    session.vgm_loop_to = options.loops == 0
-                              ? 0
-                              : pass.tracker.length() + (options.loops - 1) * stop.LoopLength() + 1;
+    run.vgm_loop_from = pass.tracker.loop_start() + 1;
+    run.vgm_loop_to = options.loops == 0
+                          ? 0
+                          : pass.tracker.length() + (options.loops - 1) * stop.LoopLength() + 1;
   }
 
   if (options.headless) {
-    pc::Session host;
-    if (!host.Open(session, error)) return Fail(error, 1);
-    return Play(options, path, module, pass, host, nullptr, terminal);
+    pc::HeadlessHost host;
+    if (!host.Open(run, error)) return Fail(error, 1);
+    return Play(options, path, module, pass, host, host.recording(), nullptr, terminal);
   }
   LiveHost host(terminal);
-  if (!host.Open(session, error)) return Fail(error, 1);
+  if (!host.Open(run, error)) return Fail(error, 1);
   std::string warning;
   host.StartClock(options.mute, options.volume_tenths, warning);
   // Playing is what was asked for: silence only when asked for it.
   if (!warning.empty())
     return Fail(warning + "; --mute plays without sound, --headless converts without a device", 3);
-  return Play(options, path, module, pass, host, &host, terminal);
+  return Play(options, path, module, pass, host, host.recording(), &host, terminal);
 }
 
 }  // namespace

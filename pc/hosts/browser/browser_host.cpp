@@ -25,11 +25,10 @@ EM_JS(void, vesna_run_ended, (), { Module.vesna.ended(); });
 
 }  // namespace
 
-std::unique_ptr<RealTimeHost> OpenWindowHost(const SessionOptions& session,
-                                             const WindowOptions& options, std::string& error,
-                                             std::string& warning) {
+std::unique_ptr<RealTimeHost> OpenWindowHost(const RunOptions& run, const WindowOptions& options,
+                                             std::string& error, std::string& warning) {
   auto host = std::make_unique<BrowserHost>();
-  if (!host->Open(session, error)) return nullptr;
+  if (!host->Open(run, error)) return nullptr;
   host->StartClock(options.mute, options.volume_tenths, warning);
   return host;
 }
@@ -43,9 +42,7 @@ BrowserHost::~BrowserHost() {
   vesna_run_ended();
 }
 
-// Keys arrive at the retrace start, as from the keyboard; the frame is kept for its moment.
-void BrowserHost::RetraceCaught(Machine& m, std::uint64_t count) {
-  RealTimeHost::RetraceCaught(m, count);
+void BrowserHost::Show(const Machine& m, std::uint64_t count) {
   Frame& frame = frames_[count % kKeptFrames];
   std::copy_n(m.vga().memory.begin(), frame.screen.size(), frame.screen.begin());
   frame.dac = m.vga().dac.Entries();
@@ -61,8 +58,7 @@ void BrowserHost::RetraceCaught(Machine& m, std::uint64_t count) {
   }
 }
 
-std::uint64_t BrowserHost::WallDot() {
-  const std::uint64_t wall = RealTimeHost::WallDot();
+std::uint64_t BrowserHost::Paced(std::uint64_t wall) const {
   const std::uint64_t next = last_retrace_dot_ + kDotsPerFrame;
   if (last_retrace_dot_ == 0 || wall < next || wall - next > kLongestCatchUp) return wall;
   return next - 1;  // just before it, so the flow sees the retrace begin

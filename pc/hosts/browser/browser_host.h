@@ -14,17 +14,11 @@
 
 namespace pc {
 
-class BrowserHost : public RealTimeHost {
+class BrowserHost final : public RealTimeHost {
  public:
   BrowserHost();
   // Tells the page that the run is over.
   ~BrowserHost() override;
-
-  void RetraceCaught(Machine& m, std::uint64_t count) override;
-  // Never past the retrace after the latest one caught, unless the flow is further behind than
-  // the sound's lead: a flow held up for a moment (a late timer, a busy thread) makes every frame
-  // it missed, at full speed, in time for it to be shown, instead of jumping over them.
-  std::uint64_t WallDot() override;
 
   // A scan code from the page, sent at the next retrace start.
   void Key(std::uint8_t code) { PressKey(code); }
@@ -42,6 +36,13 @@ class BrowserHost : public RealTimeHost {
   static constexpr std::size_t kKeptFrames = 16;
 
  private:
+  // Keeps the frame for its moment, and gives the page its turn now and then.
+  void Show(const Machine& m, std::uint64_t count) override;
+  // Never past the retrace after the latest one caught, unless the flow is further behind than
+  // the sound's lead: a flow held up for a moment (a late timer, a busy thread) makes every frame
+  // it missed, at full speed, in time for it to be shown, instead of jumping over them.
+  std::uint64_t Paced(std::uint64_t wall) const override;
+
   struct Frame {
     std::array<std::uint8_t, kScreenBytes> screen{};
     std::array<std::uint8_t, 768> dac{};

@@ -3,7 +3,7 @@
 
 namespace pc {
 
-std::unique_ptr<RealTimeHost> OpenWindowHost(const SessionOptions&, const WindowOptions&,
+std::unique_ptr<RealTimeHost> OpenWindowHost(const RunOptions&, const WindowOptions&,
                                              std::string& error, std::string&) {
   error = "this build has no window; use --headless to run without one";
   return nullptr;

@@ -21,13 +21,12 @@ constexpr auto kConsoleTime = std::chrono::seconds(15);
 
 }  // namespace
 
-std::unique_ptr<RealTimeHost> OpenWindowHost(const SessionOptions& session,
-                                             const WindowOptions& options, std::string& error,
-                                             std::string& warning) {
+std::unique_ptr<RealTimeHost> OpenWindowHost(const RunOptions& run, const WindowOptions& options,
+                                             std::string& error, std::string& warning) {
   auto host = std::make_unique<WindowHost>();
-  if (!host->Open(session, error)) return nullptr;
+  if (!host->Open(run, error)) return nullptr;
   if (host->OpenWindow(options, error, warning)) return host;
-  if (const std::string removed = host->RemoveOutputs(); !removed.empty())
+  if (const std::string removed = host->recording().RemoveOutputs(); !removed.empty())
     error += " (nothing recorded; removed " + removed + ")";
   return nullptr;
 }
@@ -183,7 +182,7 @@ void WindowHost::SaveScreenshot() {
                name.c_str(), name.c_str());
 }
 
-void WindowHost::PumpEvents() {
+void WindowHost::TakeEvents() {
   SDL_Event event;
   while (Sdl().PollEvent(&event)) {
     if (event.type == SDL_QUIT) {
@@ -198,7 +197,7 @@ void WindowHost::PumpEvents() {
 
 // Drawing the window costs far more than comparing the frame with the one on show, so an
 // unchanged frame (most of the scroller's) is not drawn again.
-void WindowHost::Present(const Machine& m) {
+void WindowHost::Show(const Machine& m, std::uint64_t /*count*/) {
   const auto& dac = m.vga().dac.Entries();
   const bool graphics = m.vga().mode == 0x13;
   if (shown_valid_ && dac == shown_dac_ &&
@@ -214,20 +213,7 @@ void WindowHost::Present(const Machine& m) {
   Sdl().RenderPresent(renderer_);
 }
 
-// Keys arrive at the retrace start, where the frame is shown too. After the window has closed
-// Escape is fed until the intro has seen it.
-void WindowHost::RetraceCaught(Machine& m, std::uint64_t count) {
-  PumpEvents();
-  RealTimeHost::RetraceCaught(m, count);
-  if (stopped()) {
-    if (m.keyboard().Data() != kEscapeScanCode) m.keyboard().Send(kEscapeScanCode);
-    return;
-  }
-  Present(m);
-}
-
-void WindowHost::ConsoleWrite(std::string_view utf8) {
-  Session::ConsoleWrite(utf8);
+void WindowHost::KeepConsole(std::string_view utf8) {
   if (!text_font_.empty()) console_.Write(utf8);
 }
 

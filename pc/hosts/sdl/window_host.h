@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <set>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "pc/hosts/text_screen.h"
@@ -16,7 +17,7 @@
 
 namespace pc {
 
-class WindowHost : public RealTimeHost {
+class WindowHost final : public RealTimeHost {
  public:
   WindowHost() = default;
   // Closes the window and SDL.
@@ -25,18 +26,19 @@ class WindowHost : public RealTimeHost {
   // False, with a message, when there is no display. A missing sound device only warns.
   bool OpenWindow(const WindowOptions& options, std::string& error, std::string& warning);
 
-  void RetraceCaught(Machine& m, std::uint64_t count) override;
-  void ConsoleWrite(std::string_view utf8) override;
   void ShowConsole() override;
 
  private:
+  // The window's events: keys, a close, a change that needs the frame drawn again.
+  void TakeEvents() override;
+  // Draws the frame, unless it is the one on show.
+  void Show(const Machine& m, std::uint64_t count) override;
+  void KeepConsole(std::string_view utf8) override;
+
   void SetIcon(const std::vector<std::uint32_t>& pixels, int side);
-  void WhileWaiting() override { PumpEvents(); }
-  void PumpEvents();
   void OnKey(const SDL_KeyboardEvent& key);
   void ToggleFullscreen();
   void SaveScreenshot();
-  void Present(const Machine& m);
   void PresentConsole();
 
   SDL_Window* window_ = nullptr;

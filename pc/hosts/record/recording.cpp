@@ -1,4 +1,4 @@
-#include "pc/hosts/session.h"
+#include "pc/hosts/record/recording.h"
 
 #include <algorithm>
 #include <cerrno>
@@ -50,29 +50,17 @@ std::string FramesAsTime(std::uint64_t frames) {
 
 }  // namespace
 
-std::vector<NamedFile> SessionOptions::Outputs() const {
-  std::vector<NamedFile> files;
-  const NamedFile named[] = {
-      {"--trace", trace_path}, {"--opl-log", opl_log_path},         {"--wav", wav_path},
-      {"--vgm", vgm_path},     {"--png-dir", png_dir, IsFrameName}, {"--video", video_path}};
-  for (const NamedFile& f : named)
-    if (!f.path.empty()) files.push_back(f);
-  for (const Screenshot& shot : screenshots) files.push_back({"--screenshot", shot.path});
-  return files;
-}
-
-Session::~Session() {
+Recording::~Recording() {
   if (trace_ != nullptr) std::fclose(trace_);
   if (opl_log_ != nullptr) std::fclose(opl_log_);
 }
 
-bool Session::Open(const SessionOptions& options, std::string& error) {
+bool Recording::Open(const RunOptions& options, std::string& error) {
   options_ = options;
-  trace::SortByRetrace(options_.keys);
-  keys_ = trace::KeyScript(options_.keys, options_.escape_at);
   // Standard output that is one of the files would get the console's text in the middle.
+  console_off_ = options_.quiet;
   for (const NamedFile& f : options_.Outputs())
-    console_is_output_ = console_is_output_ || IsStandardOutput(f.path);
+    console_off_ = console_off_ || IsStandardOutput(f.path);
   if (OpenOutputs(error)) return true;
   // No run follows, so nothing it would have written is left behind half made.
   if (const std::string removed = RemoveOutputs(); !removed.empty())
@@ -80,7 +68,7 @@ bool Session::Open(const SessionOptions& options, std::string& error) {
   return false;
 }
 
-bool Session::OpenOutputs(std::string& error) {
+bool Recording::OpenOutputs(std::string& error) {
   const auto open_text = [&](const std::string& path, std::FILE*& file) {
     if (path.empty()) return true;
     if ((file = OpenText(path, error)) == nullptr) return false;
@@ -117,7 +105,7 @@ bool Session::OpenOutputs(std::string& error) {
   return true;
 }
 
-std::string Session::RemoveOutputs() {
+std::string Recording::RemoveOutputs() {
   if (trace_ != nullptr) std::fclose(trace_);
   if (opl_log_ != nullptr) std::fclose(opl_log_);
   trace_ = opl_log_ = nullptr;
@@ -134,7 +122,7 @@ std::string Session::RemoveOutputs() {
   return removed;
 }
 
-void Session::ShowProgress(std::uint64_t count) const {
+void Recording::ShowProgress(std::uint64_t count) const {
   if (count % 70 != 0) return;
   const std::uint64_t total = std::max(count, options_.video_frames);
   std::fprintf(stderr, "\rrecording %s: %s of %s (%" PRIu64 "%%)\033[K",
@@ -142,24 +130,24 @@ void Session::ShowProgress(std::uint64_t count) const {
                FramesAsTime(total).c_str(), std::min<std::uint64_t>(count * 100 / total, 99));
 }
 
-void Session::SaveFrame(Machine& m, const std::string& path) {
+void Recording::SaveFrame(Machine& m, const std::string& path) {
   std::string error;
   if (!WriteIndexedPng(path, m.vga().memory.data(), kScreenWidth, kScreenHeight,
                        m.vga().dac.Entries(), error))
     NoteError(error);
 }
 
-void Session::NoteError(const std::string& error) {
+void Recording::NoteError(const std::string& error) {
   if (std::find(errors_.begin(), errors_.end(), error) == errors_.end()) errors_.push_back(error);
 }
 
-bool Session::OutputFailed() const {
+bool Recording::OutputFailed() const {
   return !errors_.empty() || (trace_ != nullptr && std::ferror(trace_) != 0) ||
          (opl_log_ != nullptr && std::ferror(opl_log_) != 0) ||
          (sound_ != nullptr && sound_->failed()) || (video_ != nullptr && video_->failed());
 }
 
-bool Session::CheckStop(Machine& m) {
+bool Recording::CheckStop(Machine& m) {
   if (stopped_) return true;
   stop_signal_ = CaughtStopSignal();
   if (stop_signal_ == 0 && !OutputFailed()) return false;
@@ -167,12 +155,12 @@ bool Session::CheckStop(Machine& m) {
   stopped_at_ = m.now();
   trace_pending_ = false;
   CloseOutputs(m);
-  Stopping();
+  if (stopped_callback_) stopped_callback_();
   return true;
 }
 
 // The video ends on a whole frame, so its length is its own.
-std::vector<std::string> Session::StopReport() const {
+std::vector<std::string> Recording::StopReport() const {
   const auto time = [](std::uint64_t dots) {
     const std::uint64_t tenths = dots * 10 / kDotClock;
     char text[48];
@@ -189,15 +177,8 @@ std::vector<std::string> Session::StopReport() const {
   return lines;
 }
 
-// Once stopped, nothing more is recorded and Escape is fed until the intro has seen it, so the
-// rest of the run goes by at once.
-void Session::RetraceCaught(Machine& m, std::uint64_t count) {
+void Recording::Retrace(Machine& m, std::uint64_t count) {
   retraces_ = count;
-  if (CheckStop(m)) {
-    if (m.keyboard().Data() != kEscapeScanCode) m.keyboard().Send(kEscapeScanCode);
-    return;
-  }
-  keys_.AtRetrace(count, m.keyboard());
   if (trace_ != nullptr) {
     pending_screen_crc_ = trace::ScreenCrc(m.vga().memory);
     pending_dac_crc_ = trace::DacCrc(m.vga().dac.Entries());
@@ -216,7 +197,7 @@ void Session::RetraceCaught(Machine& m, std::uint64_t count) {
   }
 }
 
-void Session::KeyboardRead(Machine&, std::uint8_t code) {
+void Recording::KeyboardRead(std::uint8_t code) {
   if (!trace_pending_) return;
   trace_pending_ = false;
   trace::LineBuffer line;
@@ -225,8 +206,8 @@ void Session::KeyboardRead(Machine&, std::uint8_t code) {
   std::fwrite(line, 1, size, trace_);
 }
 
-void Session::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,
-                       std::uint8_t value) {
+void Recording::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,
+                         std::uint8_t value) {
   if (stopped_) return;
   if (opl_log_ != nullptr) {
     trace::LineBuffer line;
@@ -238,12 +219,12 @@ void Session::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg
   if (loudness_probe_ != nullptr) loudness_probe_->Write(when, reg, value);
 }
 
-void Session::ConsoleWrite(std::string_view utf8) {
-  if (console_is_output_) return;
+void Recording::ConsoleWrite(std::string_view utf8) {
+  if (console_off_) return;
   std::fwrite(utf8.data(), 1, utf8.size(), stdout);
 }
 
-void Session::ReportVideo() const {
+void Recording::ReportVideo() const {
   std::error_code ec;
   const std::uintmax_t bytes = std::filesystem::file_size(options_.video_path, ec);
   const VideoPreset& p = video_->preset();
@@ -254,11 +235,11 @@ void Session::ReportVideo() const {
 }
 
 // The video's sound is levelled under full scale, so only the sound recordings can clip.
-std::string Session::ClippingReport() const {
+std::string Recording::ClippingReport() const {
   return sound_ != nullptr ? sound_->ClippingReport() : "";
 }
 
-void Session::CloseOutputs(Machine& m) {
+void Recording::CloseOutputs(Machine& m) {
   CloseText(trace_, options_.trace_path, errors_);
   CloseText(opl_log_, options_.opl_log_path, errors_);
   if (sound_ != nullptr) {
@@ -282,7 +263,7 @@ void Session::CloseOutputs(Machine& m) {
   }
 }
 
-std::vector<std::string> Session::Finish(Machine& m) {
+std::vector<std::string> Recording::Finish(Machine& m) {
   if (!stopped_) {
     CloseOutputs(m);
     for (const Screenshot& shot : options_.screenshots) {

@@ -1,65 +1,36 @@
-// What both hosts do for a run besides pacing and showing: scripted keys, the retrace trace,
-// screenshots, the OPL2 register log, the sound recordings and the console.
+// The recordings of a run, which every host holds and calls: the retrace trace, screenshots and
+// frames, the OPL2 register log, the sound (WAV, VGM), the video and the sound's loudness; and
+// the console's text on standard output, unless that is one of the files.
 #pragma once
 
 #include <cstdint>
 #include <cstdio>
+#include <functional>
 #include <memory>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
-#include "os/distinct_files.h"
-#include "pc/host.h"
+#include "pc/clock.h"
 #include "pc/hosts/record/sound_recorder.h"
 #include "pc/hosts/record/video_recorder.h"
-#include "trace/key_script.h"
+#include "pc/hosts/run_options.h"
 
 namespace pc {
 
-using trace::ScriptedKey;
+class Machine;
 
-struct Screenshot {
-  std::uint64_t retrace = 0;
-  std::string path;
-};
-
-struct SessionOptions {
-  std::vector<ScriptedKey> keys;
-  std::vector<Screenshot> screenshots;
-  std::string trace_path;
-  std::string opl_log_path;
-  std::string wav_path;
-  std::string vgm_path;
-  Gd3Tags vgm_tags;  // the program's own: pc/ names no program
-  // The VGM file's loop, in PIT ticks (see SoundRecorder::LoopVgm); from 0: none.
-  std::uint64_t vgm_loop_from = 0;
-  std::uint64_t vgm_loop_to = 0;
-  std::string png_dir;
-  std::string video_path;
-  const VideoPreset* video_preset = nullptr;  // none: exact
-  std::uint64_t video_frames = 0;  // how many retraces the recorded run lasts, for its progress
-  double video_levelling_db = 0;   // brings the video's sound to kVideoLoudness
-  VideoCover video_cover;
-  // Measures the sound's loudness (a run ahead of the video's, for its levelling).
-  bool measure_loudness = false;
-  int volume_tenths = 0;  // the recordings' gain, in tenths of a decibel
-  // The end of a run that is not ended by hand; 0: none. Escape is pressed here if the script
-  // has none, and here or after the script's last key, whichever is later, in any case.
-  std::uint64_t escape_at = 0;
-
-  // Every file or folder the run writes, named by its option.
-  std::vector<NamedFile> Outputs() const;
-};
-
-class Session : public Host {
+class Recording {
  public:
-  Session() = default;
-  ~Session() override;
-  Session(const Session&) = delete;
-  Session& operator=(const Session&) = delete;
+  // `stopped` is called once, when the recording stops before the run's end (see CheckStop).
+  explicit Recording(std::function<void()> stopped = {}) : stopped_callback_(std::move(stopped)) {}
+  ~Recording();
+  Recording(const Recording&) = delete;
+  Recording& operator=(const Recording&) = delete;
 
   // Opens every output file; false with a message naming the file when one cannot be opened.
-  bool Open(const SessionOptions& options, std::string& error);
+  bool Open(const RunOptions& options, std::string& error);
   // Removes the outputs Open has made, for a run that will not start; the names of those removed.
   std::string RemoveOutputs();
   // Ends the recording here when a stop signal has come or an output has failed: every output
@@ -75,22 +46,19 @@ class Session : public Host {
   // After Finish: "" unless the volume made the recorded sound clip.
   std::string ClippingReport() const;
 
-  void RetraceCaught(Machine& m, std::uint64_t count) override;
-  void KeyboardRead(Machine& m, std::uint8_t code) override;
-  void OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,
-                std::uint8_t value) override;
-  void ConsoleWrite(std::string_view utf8) override;
+  // At the start of retrace `count`, while recording: the screen as the trace line will give
+  // it, the screenshots and frames due, the video's frame.
+  void Retrace(Machine& m, std::uint64_t count);
+  // Port 60h gave `code`: the trace line of the retrace it follows.
+  void KeyboardRead(std::uint8_t code);
+  void OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg, std::uint8_t value);
+  void ConsoleWrite(std::string_view utf8);
 
   std::uint64_t retraces_caught() const { return retraces_; }
   // After Finish: the retraces the run has lasted, waited for or not.
   std::uint64_t retraces_in_all() const { return retraces_in_all_; }
   // After Finish, with measure_loudness: the run's integrated loudness in LUFS.
   double loudness() const { return loudness_; }
-
- protected:
-  // The recording has stopped: a host that keeps pace with the wall clock runs the rest of the
-  // run at full speed.
-  virtual void Stopping() {}
 
  private:
   bool OpenOutputs(std::string& error);
@@ -101,8 +69,8 @@ class Session : public Host {
   void ShowProgress(std::uint64_t count) const;
   void ReportVideo() const;
 
-  SessionOptions options_;
-  trace::KeyScript keys_;  // over options_.keys
+  RunOptions options_;
+  std::function<void()> stopped_callback_;
   std::uint64_t retraces_ = 0;
   std::FILE* trace_ = nullptr;
   std::FILE* opl_log_ = nullptr;
@@ -115,8 +83,7 @@ class Session : public Host {
   double loudness_ = 0;
   std::uint64_t retraces_in_all_ = 0;
   bool show_progress_ = false;
-  bool console_is_output_ =
-      false;  // standard output is one of the files: the console is kept off it
+  bool console_off_ = false;  // quiet, or standard output is one of the files
   std::vector<std::string> errors_;
   std::vector<std::string> created_;  // the files Open made, in order
   bool stopped_ = false;

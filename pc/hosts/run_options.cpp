@@ -1,0 +1,16 @@
+#include "pc/hosts/run_options.h"
+
+namespace pc {
+
+std::vector<NamedFile> RunOptions::Outputs() const {
+  std::vector<NamedFile> files;
+  const NamedFile named[] = {
+      {"--trace", trace_path}, {"--opl-log", opl_log_path},         {"--wav", wav_path},
+      {"--vgm", vgm_path},     {"--png-dir", png_dir, IsFrameName}, {"--video", video_path}};
+  for (const NamedFile& f : named)
+    if (!f.path.empty()) files.push_back(f);
+  for (const Screenshot& shot : screenshots) files.push_back({"--screenshot", shot.path});
+  return files;
+}
+
+}  // namespace pc
