@@ -9,11 +9,13 @@
 // jpeglib.h needs FILE and size_t declared first.
 #include <jpeglib.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "greeting/native/image_file.h"
+#include "tests/support/jpeg_writer.h"
 
 namespace {
 
@@ -21,23 +23,9 @@ constexpr int kWidth = 4000;
 constexpr int kHeight = 3000;
 
 std::vector<std::uint8_t> MakeJpeg() {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr errors{};
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = kWidth;
-  c.image_height = kHeight;
-  c.input_components = 3;
-  c.in_color_space = JCS_RGB;
-  jpeg_set_defaults(&c);
-  jpeg_set_quality(&c, 90, TRUE);
-  jpeg_start_compress(&c, TRUE);
   std::vector<std::uint8_t> row(kWidth * 3);
   std::uint32_t seed = 1;
-  for (int y = 0; y < kHeight; ++y) {
+  const auto grainy_row = [&](int y) {
     for (int x = 0; x < kWidth; ++x) {
       seed = seed * 1664525 + 1013904223;
       const int grain = static_cast<int>(seed >> 28) - 8;
@@ -46,14 +34,9 @@ std::vector<std::uint8_t> MakeJpeg() {
       row[x * 3 + 2] = static_cast<std::uint8_t>(
           std::clamp(((x / 200 + y / 150) % 2) * 120 + 60 + grain, 0, 255));
     }
-    JSAMPROW p = row.data();
-    jpeg_write_scanlines(&c, &p, 1);
-  }
-  jpeg_finish_compress(&c);
-  std::vector<std::uint8_t> jpeg(out, out + size);
-  jpeg_destroy_compress(&c);
-  std::free(out);
-  return jpeg;
+    return row.data();
+  };
+  return test_support::WriteJpeg({.width = kWidth, .height = kHeight, .quality = 90}, grainy_row);
 }
 
 const std::vector<std::uint8_t>& Jpeg() {

@@ -3,16 +3,12 @@
 // colours their inks mean.
 #include <gtest/gtest.h>
 
-#include <cstdio>
-// jpeglib.h needs FILE and size_t declared first.
-#include <jpeglib.h>
-
 #include <array>
-#include <cstdlib>
 #include <vector>
 
 #include "greeting/native/image_file.h"
 #include "greeting/picture.h"
+#include "tests/support/jpeg_writer.h"
 
 namespace greeting {
 namespace {
@@ -45,35 +41,25 @@ void WriteOrientation(jpeg_compress_struct& c, int orientation) {
 
 // Quality 100, no subsampling: flat 8x8 blocks come back exactly.
 Bytes Encode(const Image& image, const Writing& how) {
-  jpeg_compress_struct c{};
-  jpeg_error_mgr errors{};
-  c.err = jpeg_std_error(&errors);
-  jpeg_create_compress(&c);
-  unsigned char* out = nullptr;
-  unsigned long size = 0;
-  jpeg_mem_dest(&c, &out, &size);
-  c.image_width = static_cast<JDIMENSION>(image.width);
-  c.image_height = static_cast<JDIMENSION>(image.height);
-  c.input_components = image.components;
-  c.in_color_space = how.in;
-  jpeg_set_defaults(&c);
-  jpeg_set_colorspace(&c, how.stored);
-  jpeg_set_quality(&c, 100, TRUE);
-  for (int k = 0; k < c.num_components; ++k)
-    c.comp_info[k].h_samp_factor = c.comp_info[k].v_samp_factor = 1;
-  c.write_Adobe_marker = how.adobe_marker ? TRUE : FALSE;
-  jpeg_start_compress(&c, TRUE);
-  if (how.orientation != 0) WriteOrientation(c, how.orientation);
   const std::size_t stride = static_cast<std::size_t>(image.width) * image.components;
-  while (c.next_scanline < c.image_height) {
-    auto* row = const_cast<JSAMPROW>(&image.pixels[c.next_scanline * stride]);
-    jpeg_write_scanlines(&c, &row, 1);
-  }
-  jpeg_finish_compress(&c);
-  jpeg_destroy_compress(&c);
-  Bytes file(out, out + size);
-  std::free(out);
-  return file;
+  const auto configure = [&how](jpeg_compress_struct& c) {
+    jpeg_set_colorspace(&c, how.stored);
+    for (int k = 0; k < c.num_components; ++k)
+      c.comp_info[k].h_samp_factor = c.comp_info[k].v_samp_factor = 1;
+    c.write_Adobe_marker = how.adobe_marker ? TRUE : FALSE;
+  };
+  const auto markers = [&how](jpeg_compress_struct& c) {
+    if (how.orientation != 0) WriteOrientation(c, how.orientation);
+  };
+  return test_support::WriteJpeg(
+      {.width = image.width,
+       .height = image.height,
+       .components = image.components,
+       .in = how.in,
+       .quality = 100,
+       .configure = configure,
+       .markers = markers},
+      [&](int y) { return &image.pixels[static_cast<std::size_t>(y) * stride]; });
 }
 
 // Blocks of 8x8 in colours that tell every corner and side apart, larger than the screen and
