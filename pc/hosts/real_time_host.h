@@ -36,6 +36,7 @@ class RealTimeHost : public Host {
   // Waits until the device has played what was handed over, so nothing is cut off at the end.
   void Drain();
   // Pausing stops the virtual clock and the sound together; the clock goes on from where it stood.
+  // For the window's and the terminal's keys: the page pauses its own clock, at the source.
   void SetPaused(bool paused);
   bool paused() const { return wall_.paused(); }
   // A line on how the sound kept up, when it did not and the run was not cut short.

@@ -1,5 +1,7 @@
-// The wall clock in VGA dots, for hosts that run in real time. The browser build keeps the
-// sound's clock instead (audio_clock.cpp), so its pictures follow what is heard.
+// The wall clock in VGA dots, for hosts that run in real time. Where its time comes from is the
+// backend's, one file each: the system's steady clock (steady_clock.cpp), or in the browser the
+// sound being heard (browser/audio_clock.cpp), so that the pictures follow what is heard. Pausing
+// is written once over either (wall_clock.cpp).
 #pragma once
 
 #include <chrono>
@@ -22,9 +24,13 @@ class WallClock {
   bool paused() const { return paused_; }
 
  private:
+  // The time since the clock started, as the backend has it.
+  std::chrono::nanoseconds Elapsed() const;
+
   std::chrono::steady_clock::time_point start_;
   bool paused_ = false;
-  std::chrono::steady_clock::time_point paused_at_{};
+  std::chrono::nanoseconds paused_at_{};  // what Elapsed gave when the pause began
+  std::chrono::nanoseconds held_{};       // the pauses that have ended, in all
 };
 
 }  // namespace pc

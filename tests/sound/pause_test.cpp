@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <thread>
 
+#include "pc/clock.h"
 #include "pc/hosts/sound_device.h"
 #include "pc/hosts/wall_clock.h"
 
@@ -20,15 +21,25 @@ bool Eventually(F done) {
   return done();
 }
 
+// Each pause is left out of the clock's time, the second as well as the first.
 TEST(Pause, TheClockStandsStillAndGoesOnFromWhereItStood) {
+  const auto began = std::chrono::steady_clock::now();
   pc::WallClock clock;
-  ASSERT_TRUE(Eventually([&] { return clock.Dot() > 0; }));
-  clock.Pause();
-  const std::uint64_t stood = clock.Dot();
-  std::this_thread::sleep_for(30ms);
-  EXPECT_EQ(clock.Dot(), stood);
-  EXPECT_GE(clock.Resume(), 30ms);
-  EXPECT_GE(clock.Dot(), stood);
+  std::chrono::nanoseconds paused{};
+  for (int pause = 0; pause < 2; ++pause) {
+    ASSERT_TRUE(Eventually([&] { return clock.Dot() > 0; }));
+    clock.Pause();
+    const std::uint64_t stood = clock.Dot();
+    std::this_thread::sleep_for(30ms);
+    EXPECT_EQ(clock.Dot(), stood);
+    const std::chrono::nanoseconds gap = clock.Resume();
+    EXPECT_GE(gap, 30ms);
+    EXPECT_GE(clock.Dot(), stood);
+    paused += gap;
+  }
+  const std::uint64_t dot = clock.Dot();
+  const auto ran = std::chrono::steady_clock::now() - began - paused;
+  EXPECT_LE(dot, pc::kDotClock * std::chrono::duration<double>(ran).count());
 }
 
 TEST(Pause, TheSoundDeviceRendersNothingWhilePaused) {
