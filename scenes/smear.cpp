@@ -380,19 +380,25 @@ bool HasWideUnit() {
   "movb (%[step],%[left]), %b[left]\n\t"                            \
   "movb %b[left], " #k "+3+%c[out](%[at],%[to_end])\n\t"
 // Where the four sums and the left value are all below 4, every new value is 0 (the decay is at
-// least 1): two instructions test for it where it is lit, four where it is dark, and dark parts
-// of the picture take half the time.
-#define VESNA_SMEAR_DARK_TEST(k)                                    \
+// least 1), and the four are stored as one double word. Most of a dark part follows a dark
+// group, whose left value is 0: so each group has two entries, one after a dark group, which
+// tests the sums alone (six instructions for the four pixels), and one after a lit group, which
+// tests the left value too. A dark group goes on into the next group's first entry, a lit one
+// into its second.
+#define VESNA_SMEAR_AFTER_DARK(k, lit)                              \
+  VESNA_SMEAR_SUMS(k)                                               \
   "testl $0xFCFCFCFC, %[sums]\n\t"                                 \
-  "jnz 2" #k "f\n\t"                                                \
+  "jnz " #lit "f\n\t"                                               \
+  "movl $0, " #k "+%c[out](%[at],%[to_end])\n"
+#define VESNA_SMEAR_AFTER_LIT(k, lit, next_dark)                    \
+  VESNA_SMEAR_SUMS(k)                                               \
+  "testl $0xFCFCFCFC, %[sums]\n\t"                                 \
+  "jnz " #lit "f\n\t"                                               \
   "cmpb $4, %b[left]\n\t"                                          \
-  "jae 2" #k "f\n\t"                                                \
+  "jae " #lit "f\n\t"                                               \
   "movl $0, " #k "+%c[out](%[at],%[to_end])\n\t"                    \
   "xorl %[left], %[left]\n\t"                                       \
-  "jmp 3" #k "f\n"                                                  \
-  "2" #k ":\n\t"
-#define VESNA_SMEAR_FOUR(k) \
-  VESNA_SMEAR_SUMS(k) VESNA_SMEAR_DARK_TEST(k) VESNA_SMEAR_STEPS(k) "3" #k ":\n\t"
+  "jmp " #next_dark "b\n"
 // clang-format on
 
 std::array<std::uint8_t, 256> StepTable(SmearRule rule) {
@@ -404,9 +410,11 @@ std::array<std::uint8_t, 256> StepTable(SmearRule rule) {
   return step;
 }
 
-// The pass in the instructions of a 386, where each one counts: about four a pixel, sixteen
-// pixels a turn of the loop, the new values `kOut` bytes on (0: in place). Offsets
-// [begin, end), a multiple of 16 pixels; every value in reach at most 63; the decay at least 1.
+// The pass in the instructions of a 386, where each one counts: about four and a half a lit
+// pixel and one and a half a dark one, sixteen pixels a turn of the loop, the new values `kOut`
+// bytes on (0: in place). Offsets [begin, end), a multiple of 16 pixels; every value in reach at
+// most 63; the decay at least 1. Labels 4k, 5k and 6k are group k's entry after a dark group,
+// its entry after a lit one, and its steps.
 template <std::ptrdiff_t kOut>
 void SmearOn386(std::uint8_t* image, int begin, int end, SmearRule rule) {
   const std::array<std::uint8_t, 256> step = StepTable(rule);
@@ -414,19 +422,37 @@ void SmearOn386(std::uint8_t* image, int begin, int end, SmearRule rule) {
   auto to_end = static_cast<std::uint32_t>(begin - end);
   std::uint32_t left = image[begin - 1 + kOut];
   std::uint32_t sums;
+  // clang-format off
   asm volatile(
-      "1:\n\t"
-      VESNA_SMEAR_FOUR(0) VESNA_SMEAR_FOUR(4) VESNA_SMEAR_FOUR(8) VESNA_SMEAR_FOUR(12)
+      "jmp 50f\n"
+      "40:\n\t" VESNA_SMEAR_AFTER_DARK(0, 60)
+      "44:\n\t" VESNA_SMEAR_AFTER_DARK(4, 64)
+      "48:\n\t" VESNA_SMEAR_AFTER_DARK(8, 68)
+      "412:\n\t" VESNA_SMEAR_AFTER_DARK(12, 612)
+      "7:\n\t"
       "addl $16, %[to_end]\n\t"
-      "jnz 1b"
+      "jnz 40b\n\t"
+      "jmp 9f\n"
+      "50:\n\t" VESNA_SMEAR_AFTER_LIT(0, 60, 44)
+      "60:\n\t" VESNA_SMEAR_STEPS(0)
+      "54:\n\t" VESNA_SMEAR_AFTER_LIT(4, 64, 48)
+      "64:\n\t" VESNA_SMEAR_STEPS(4)
+      "58:\n\t" VESNA_SMEAR_AFTER_LIT(8, 68, 412)
+      "68:\n\t" VESNA_SMEAR_STEPS(8)
+      "512:\n\t" VESNA_SMEAR_AFTER_LIT(12, 612, 7)
+      "612:\n\t" VESNA_SMEAR_STEPS(12)
+      "addl $16, %[to_end]\n\t"
+      "jnz 50b\n"
+      "9:"
       : [to_end] "+r"(to_end), [left] "+Q"(left), [sums] "=&Q"(sums)
       : [at] "r"(at), [step] "r"(step.data()), [row] "i"(kWidth), [out] "i"(kOut)
       : "memory", "cc");
+  // clang-format on
 }
 #undef VESNA_SMEAR_SUMS
 #undef VESNA_SMEAR_STEPS
-#undef VESNA_SMEAR_DARK_TEST
-#undef VESNA_SMEAR_FOUR
+#undef VESNA_SMEAR_AFTER_DARK
+#undef VESNA_SMEAR_AFTER_LIT
 
 // The planes of VESNA.EXE lie one after another: the logo's copy is the plane after its image.
 constexpr std::ptrdiff_t kNextPlane = 65536;
