@@ -22,6 +22,8 @@ namespace pc {
 
 class RealTimeHost : public Host {
  public:
+  // A recording that stops early (a stop signal, a failed output) stops the run with it, whoever
+  // asked whether it had (the retrace start, or radplay between ticks).
   RealTimeHost() : recording_([this] { Stop(); }) {}
   RealTimeHost(const RealTimeHost&) = delete;
   RealTimeHost& operator=(const RealTimeHost&) = delete;
