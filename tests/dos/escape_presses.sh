@@ -9,6 +9,7 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/run_in_dosbox.sh"
 work=$(mktemp -d)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
@@ -17,14 +18,11 @@ work=$(mktemp -d)
 runs=("26800 750" "8000 2000")
 for run in "${runs[@]}"; do
   read -r cycles tap <<<"$run"
-  mkdir "$work/$cycles"
-  cp "$build/VESNATR.EXE" "$work/$cycles/"
-  "$here/run_in_dosbox.sh" "$work/$cycles" "$cycles" \
-    "VESNATR.EXE /T /K:esc@9000 /P:esc@60,esc-up@63,esc@$tap,esc-up@$((tap + 1)) > OUT.TXT" \
-    "IF ERRORLEVEL 1 ECHO VESNATR ended with an exit code other than 0 >> FAULTS.TXT" &
+  start_timing_run "$build" "$work/$cycles" "$cycles" \
+    "/T /K:esc@9000 /P:esc@60,esc-up@63,esc@$tap,esc-up@$((tap + 1))"
 done
 failed=0
-wait || failed=1
+wait_for_timing_runs || failed=1
 
 fail() {
   echo "escape_presses: $*" >&2

@@ -12,6 +12,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 readme=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
+source "$here/run_in_dosbox.sh"
 work=$(mktemp -d)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
@@ -23,13 +24,10 @@ last=3000
 classes=("8000 8,000 386DX-40" "26800 26,800 486DX2-66" "77000 77,000 Pentium_100")
 for class in "${classes[@]}"; do
   cycles=${class%% *}
-  mkdir "$work/$cycles"
-  cp "$build/VESNATR.EXE" "$work/$cycles/"
-  "$here/run_in_dosbox.sh" "$work/$cycles" "$cycles" "VESNATR.EXE /T /K:esc@$last > OUT.TXT" \
-    "IF ERRORLEVEL 1 ECHO VESNATR ended with an exit code other than 0 >> FAULTS.TXT" &
+  start_timing_run "$build" "$work/$cycles" "$cycles" "/T /K:esc@$last"
 done
 failed=0
-wait || failed=1
+wait_for_timing_runs || failed=1
 
 fail() {
   echo "frame_rates: $*" >&2
