@@ -27,7 +27,7 @@ void DrawHearts(Plane& image, scenes::Hearts& hearts) {
   }
 }
 
-// The nine hearts drawn, the smear, and the copy ShowPlaneC makes.
+// The nine hearts drawn, the smear, and the copy to the screen at the retrace.
 void BM_HeartsFrame(benchmark::State& state) {
   const platform::PlaneArena planes(2, nullptr);
   Plane& image = planes[0];

@@ -122,9 +122,9 @@ Machine::Machine() : screen_(static_cast<FrameBuffer*>(dos::FromPhysical(kFrameB
 
 // The retrace bit is set for two lines, 64 us, and a timer tick that writes the OPL2 takes longer:
 // a tick falling just before a retrace would have the poll miss it and wait a whole frame. So
-// from the first poll of the input status to the read of the keyboard that follows the retrace,
-// interrupts wait; a tick due meanwhile runs as the retrace has begun (and the frame to show
-// then has been copied), at most a frame late, none lost.
+// from the first poll of the input status until the platform lets them run again (once the
+// retrace has begun, the key has been read and the frame to show has been copied), interrupts
+// wait; a tick due meanwhile runs then, at most a frame late, none lost.
 std::uint8_t Machine::In(std::uint16_t port) {
   if (port == kKeyboardDataPort) {
     std::uint8_t code = ReadKeyboard(*this);
@@ -132,7 +132,6 @@ std::uint8_t Machine::In(std::uint16_t port) {
     dos::trace::KeyRead(*this, code);
 #endif
     ticks_at_key_read = timer_ticks;
-    asm volatile("sti" ::: "memory");
     return code;
   }
   if (port == kInputStatusPort) asm volatile("cli" ::: "memory");

@@ -56,6 +56,9 @@ struct Platform {
 void SetGraphicsMode(Platform& p);
 void SetTextMode(Platform& p);
 std::uint8_t WaitRetrace(Platform& p);
+// WaitRetrace, then `frame` copied to the screen at once, before any timer tick due meanwhile
+// runs: the copy is ahead of the first line drawn.
+std::uint8_t WaitRetraceAndShow(Platform& p, const Plane& frame);
 // Has the next WaitRetrace copy `frame` to the screen as soon as the retrace has begun, before
 // it reads the key: the whole frame is in place before the first line of it is drawn. For a
 // processor that takes longer to compute a frame than a retrace lasts; the emulated PC records
@@ -81,6 +84,5 @@ void FadePalette(Platform& p);
 bool FadeStep(Platform& p);
 void BlankPalette(Platform& p);
 void ClearPlane(Plane& plane);
-void ShowPlaneC(Platform& p);
 
 }  // namespace platform

@@ -13,8 +13,11 @@ void SetTextMode(Platform& p) {
   p.machine.BiosSetMode(0x03);
 }
 
-// Waits out any retrace in progress first, so two calls always span a whole frame.
-std::uint8_t WaitRetrace(Platform& p) {
+namespace {
+
+// Waits out any retrace in progress first, so two calls always span a whole frame. The real PC
+// holds timer ticks from the first poll until the caller's Sti.
+std::uint8_t CatchRetrace(Platform& p) {
   pc::Machine& m = p.machine;
   while (m.In(pc::kInputStatusPort) & pc::kVerticalRetraceBit) {
   }
@@ -25,6 +28,23 @@ std::uint8_t WaitRetrace(Platform& p) {
     p.NextFrame = nullptr;
   }
   return m.In(pc::kKeyboardDataPort);
+}
+
+}  // namespace
+
+std::uint8_t WaitRetrace(Platform& p) {
+  const std::uint8_t scan_code = CatchRetrace(p);
+  p.machine.Sti();
+  return scan_code;
+}
+
+// A tick held during the wait that ran before the copy (up to a third of a frame where the
+// music loads instruments) would have the top rows drawn from the frame before.
+std::uint8_t WaitRetraceAndShow(Platform& p, const Plane& frame) {
+  const std::uint8_t scan_code = CatchRetrace(p);
+  std::memcpy(p.Screen().data(), frame.data(), kPixels);
+  p.machine.Sti();
+  return scan_code;
 }
 
 void ShowAtNextRetrace(Platform& p, const Plane& frame) {

@@ -238,8 +238,7 @@ void BurningLogoScene(platform::Platform& p, BurningLogo& state) {
 #endif
     ZoomFeedback(p.PlaneC, p.PlaneB);
     BlurAndDecay(p.PlaneB, p.PlaneC);
-    const std::uint8_t scan_code = platform::WaitRetrace(p);
-    platform::ShowPlaneC(p);
+    const std::uint8_t scan_code = platform::WaitRetraceAndShow(p, p.PlaneC);
     if (scan_code == kEscapeScanCode) return;
   }
 }

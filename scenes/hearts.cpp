@@ -115,8 +115,7 @@ void HeartsScene(platform::Platform& p, Hearts& state) {
       DrawOutline(p.PlaneC, state);
     }
     SmearHearts(p.PlaneC);
-    platform::WaitRetrace(p);  // the hearts run their full length: the scan code is not used
-    platform::ShowPlaneC(p);
+    platform::WaitRetraceAndShow(p, p.PlaneC);  // the hearts run their full length: no key
     state.PulsePhase = static_cast<std::uint8_t>(state.PulsePhase + 2);
   }
 }

@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# whole_frames.sh BUILD: records with DOSBox's own video capture what the screen showed, refresh
+# by refresh, while the timing build (VESNATR.EXE /T from BUILD, the timing of VESNA.EXE) runs
+# to the greeting (Escape at retrace 3,000) at the speeds of a 486DX2-66 and a 386DX-40, and
+# holds every captured frame, colour indices and DAC, to a whole frame of BUILD's native
+# vesna --headless with the same keys: a frame copied to the screen while the display was
+# drawing it shows as a frame half of one and half of the next, which the native run never
+# has. Every frame of the native run must be among those captured, too.
+set -euo pipefail
+build=$(cd "$1" && pwd)
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/run_in_dosbox.sh"
+work=$(mktemp -d)
+[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+
+keys=esc@3000
+runs=(26800 8000)
+for cycles in "${runs[@]}"; do
+  start_timing_run --capture "$build" "$work/$cycles" "$cycles" "/T /K:$keys"
+done
+failed=0
+wait_for_timing_runs || failed=1
+"$build/driver/vesna" --headless --keys "$keys" --trace "$work/native.trace" >/dev/null
+
+fail() {
+  echo "whole_frames: $*" >&2
+  exit 1
+}
+[ "$failed" = 0 ] || fail "a DOSBox run failed"
+for cycles in "${runs[@]}"; do
+  dir=$work/$cycles
+  [ ! -s "$dir/FAULTS.TXT" ] || fail "$cycles cycles: $(cat "$dir/FAULTS.TXT")"
+  /usr/bin/python3 "$here/captured_frames.py" "$dir"/capture/*.avi >"$dir/captured"
+  captured=$(wc -l <"$dir/captured")
+  [ "$captured" -gt 0 ] || fail "$cycles cycles: no frame of 320x200 captured"
+  # Each frame that is none of the trace's, by its number in the capture and the retrace of
+  # the whole frame captured before it. A frame of one colour is any of the trace's with its DAC.
+  # DOSBox keeps one palette a frame, from its end: where the program changed the DAC from one
+  # colour during the frame (the logo's colours set on the cleared screen), the rows drawn before
+  # showed that colour, not the frame before in the new palette. Such a frame passes when it has
+  # the DAC of the whole frame after it; it is counted.
+  awk 'NR == FNR { if (!(($3 " " $4) in at)) at[$3 " " $4] = $1
+                   if (!(("- " $4) in at)) at["- " $4] = $1; next }
+       { screen[FNR] = $1; dac[FNR] = $2; n = FNR }
+       END {
+         for (i = 1; i <= n; ++i) {
+           key = screen[i] " " dac[i]
+           if (key in at) { last = at[key]; continue }
+           if (i > 1 && i < n && screen[i - 1] == "-" && dac[i] == dac[i + 1] &&
+               (screen[i + 1] " " dac[i + 1]) in at) { ++recoloured; continue }
+           print "captured frame " i ", after the frame of retrace " last + 0
+         }
+         print recoloured + 0 >"/dev/stderr"
+       }' "$work/native.trace" "$dir/captured" >"$dir/torn" 2>"$dir/recoloured"
+  [ ! -s "$dir/torn" ] ||
+    fail "$cycles cycles: $(wc -l <"$dir/torn") of $captured captured frames are no whole frame of the trace, the first:
+$(head -n 5 "$dir/torn")"
+  awk 'NR == FNR { seen[$1 " " $2] = 1; next } !(($3 " " $4) in seen) && !(("- " $4) in seen) { print $1 }' \
+    "$dir/captured" "$work/native.trace" >"$dir/unseen"
+  [ ! -s "$dir/unseen" ] ||
+    fail "$cycles cycles: the frames of $(wc -l <"$dir/unseen") retraces were not captured, from retrace $(head -n 1 "$dir/unseen")"
+  echo "$cycles cycles: $captured frames captured, each a whole frame of the trace" \
+    "($(cat "$dir/recoloured") recoloured from one colour), every one of its" \
+    "$(wc -l <"$work/native.trace") retraces among them"
+done
