@@ -28,14 +28,14 @@ bool FadeStep(Platform& p) {
 }
 
 // Starts from what the DAC really holds, so a fade continues from wherever the last one left.
-// The last frame writes an unchanged palette and ends the loop.
+// The last frame writes an unchanged palette and ends the loop. Each step is worked out before
+// the retrace, so that it reaches the DAC as the retrace begins.
 void FadePalette(Platform& p) {
   ReadPalette(p, p.CurrentPalette);
   bool changed = true;
   while (changed) {
-    WaitRetrace(p);
     changed = FadeStep(p);
-    WritePalette(p, p.CurrentPalette);
+    WaitRetraceAndWritePalette(p, p.CurrentPalette);
   }
 }
 

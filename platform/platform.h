@@ -59,6 +59,8 @@ std::uint8_t WaitRetrace(Platform& p);
 // WaitRetrace, then `frame` copied to the screen at once, before any timer tick due meanwhile
 // runs: the copy is ahead of the first line drawn.
 std::uint8_t WaitRetraceAndShow(Platform& p, const Plane& frame);
+// WaitRetrace, then `palette` written to the DAC, all of it before any tick due meanwhile runs.
+std::uint8_t WaitRetraceAndWritePalette(Platform& p, const Palette& palette);
 // Has the next WaitRetrace copy `frame` to the screen as soon as the retrace has begun, before
 // it reads the key: the whole frame is in place before the first line of it is drawn. For a
 // processor that takes longer to compute a frame than a retrace lasts; the emulated PC records

@@ -47,6 +47,15 @@ std::uint8_t WaitRetraceAndShow(Platform& p, const Plane& frame) {
   return scan_code;
 }
 
+// The palette in one run, interrupts held throughout: a tick run first could have the DAC
+// written while the frame is drawn, its top rows in the old colours.
+std::uint8_t WaitRetraceAndWritePalette(Platform& p, const Palette& palette) {
+  const std::uint8_t scan_code = CatchRetrace(p);
+  WriteDac(p, 0, palette);
+  p.machine.Sti();
+  return scan_code;
+}
+
 void ShowAtNextRetrace(Platform& p, const Plane& frame) {
   p.NextFrame = &frame;
 }
