@@ -17,8 +17,10 @@ namespace platform {
 
 using Plane = std::array<std::uint8_t, 65536>;
 
-inline constexpr std::size_t kPlaneAlignment = 64;
 inline constexpr std::size_t kPlaneStagger = pc::kStoresAliasModulo4K ? 768 : 0;
+// Where planes simply follow one another, each starts at a multiple of 256 bytes, so that a
+// pointer into a 256-byte row of one wraps within the row when its low byte is added to.
+inline constexpr std::size_t kPlaneAlignment = kPlaneStagger == 0 ? 256 : 64;
 // Up to five staggered buffers (an anchor and four planes, or five planes) keep every pair at
 // least kPlaneStagger bytes from a multiple of 4 KiB apart.
 inline constexpr int kMaxStaggeredPlanes = 4;

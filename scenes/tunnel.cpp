@@ -38,16 +38,27 @@ struct AngleTable {
   std::array<std::uint8_t, 256> ripple;
 };
 
+struct AngleEntry {
+  const std::uint8_t* row;
+  std::uint8_t ripple;
+};
+
 // Texture rows follow the angle (twisted by the wobble), columns the distance (rippled by it).
-AngleTable MakeAngleTable(const Tunnel& state, const Plane& texture) {
+AngleEntry AtAngle(const Tunnel& state, const Plane& texture, int angle) {
   const Wobbles& wobble = state.WobbleTable;
+  const auto t = static_cast<std::uint8_t>(angle + state.TunnelRotation);
+  const std::uint8_t w = wobble[t];
+  const auto row = static_cast<std::uint8_t>(t + wobble[w]);
+  return {&texture[static_cast<std::size_t>(row) << 8],
+          wobble[static_cast<std::uint8_t>(w - state.TunnelWave)]};
+}
+
+AngleTable MakeAngleTable(const Tunnel& state, const Plane& texture) {
   AngleTable table;
   for (int angle = 0; angle < 256; ++angle) {
-    const auto t = static_cast<std::uint8_t>(angle + state.TunnelRotation);
-    const std::uint8_t w = wobble[t];
-    const auto row = static_cast<std::uint8_t>(t + wobble[w]);
-    table.row[angle] = &texture[static_cast<std::size_t>(row) << 8];
-    table.ripple[angle] = wobble[static_cast<std::uint8_t>(w - state.TunnelWave)];
+    const AngleEntry entry = AtAngle(state, texture, angle);
+    table.row[angle] = entry.row;
+    table.ripple[angle] = entry.ripple;
   }
   return table;
 }
@@ -110,118 +121,166 @@ void RenderHalfTurn(const AngleTable& table, const Plane& polar, Plane& frame) {
 
 #if defined(__i386__) && !defined(__SSE2__)
 // The frame of a 386: drawing and blending in one pass over the upper half, each pixel pair
-// also giving its partner of the half turn, about eight instructions a pair. The blend comes
-// from a table indexed by the byte sum of texel and previous value (texels are 12-49 and
-// blended values at most 52, so the sum fits a byte); the raw frame and the previous one lie
-// one and two planes after the polar table, as the planes of VESNA.EXE do, so that one pointer
-// reaches all three.
+// also giving its partner of the half turn, eleven instructions a texel, so five and a half a
+// pixel pair. Texture rows start at a multiple of 256 bytes, so an angle's entry is a pointer
+// to its row with the ripple in the low byte, and the distance added to that byte gives the
+// texel's address, wrapped within the row. The blend comes from a table indexed by the byte sum
+// of texel and previous value (texels are 12-49 and blended values at most 52, so the sum fits
+// a byte); the raw frame and the previous one lie one and two planes after the polar table, as
+// the planes of VESNA.EXE do, so that one pointer reaches all three.
 constexpr std::ptrdiff_t kNextPlane = 65536;
+constexpr std::uintptr_t kRowAlignment = 256;
 
 struct Pass {
-  std::array<const std::uint8_t*, 256> row;  // at 0
-  std::array<std::uint8_t, 256> ripple;      // at 1024
-  std::array<std::uint16_t, 256> blend;      // at 1280: the blended value in both bytes
-  const std::uint8_t* end;                   // at 1792: the first entry after the run
+  std::array<const std::uint8_t*, 256> row;  // at 0: the row, plus the ripple
+  std::array<std::uint16_t, 256> blend;      // at 1024: the blended value in both bytes
+  const std::uint8_t* end;                   // at 1536: where the run's last turn ends
 };
-static_assert(sizeof(void*) == 4 && offsetof(Pass, ripple) == 1024 &&
-              offsetof(Pass, blend) == 1280 && offsetof(Pass, end) == 1792);
+static_assert(sizeof(void*) == 4 && offsetof(Pass, blend) == 1024 && offsetof(Pass, end) == 1536);
 
-bool PlanesFollowEachOther(const Plane& polar, const Plane& frame, const Plane& previous) {
-  return frame.data() - polar.data() == kNextPlane &&
+bool PlanesFitThePass(const Plane& texture, const Plane& polar, const Plane& frame,
+                      const Plane& previous) {
+  return reinterpret_cast<std::uintptr_t>(texture.data()) % kRowAlignment == 0 &&
+         frame.data() - polar.data() == kNextPlane &&
          previous.data() - polar.data() == 2 * kNextPlane;
 }
 
-void BlendEntry(const AngleTable& table, const Plane& polar, Plane& frame, Plane& previous, int e) {
-  const std::uint8_t n = Texel(table, polar, e);
-  frame[2 * e] = frame[2 * e + 1] = n;
-  const auto s = static_cast<std::uint8_t>(((n + previous[2 * e]) >> 1) + kBlendLift);
-  previous[2 * e] = previous[2 * e + 1] = s;
-}
-
-// One pixel pair at `k` bytes past the turn's first entry and its partner as many bytes before
-// the partner's: the texel (al, and ah with it for the raw frame), then each blend.
+// One texel at `k` bytes past the turn's first entry, into cl, whose register's upper bytes
+// stay 0 so that it indexes the blend.
 // clang-format off
 #define VESNA_TUNNEL_TEXEL(k)                          \
   "movzbl " #k "+1(%%esi), %%ebx\n\t"                  \
-  "movzbl " #k "(%%esi), %%eax\n\t"                    \
-  "addb 1024(%%ebp,%%ebx), %%al\n\t"                   \
-  "movl (%%ebp,%%ebx,4), %%edx\n\t"                    \
-  "movb (%%edx,%%eax), %%al\n\t"
+  "movl (%%ebp,%%ebx,4), %%eax\n\t"                    \
+  "addb " #k "(%%esi), %%al\n\t"                       \
+  "movb (%%eax), %%cl\n\t"
 #define VESNA_TUNNEL_RAW(k)                            \
-  "movb %%al, %%ah\n\t"                                \
-  "movw %%ax, %c[raw]+" #k "(%%esi)\n\t"               \
-  "movw %%ax, %c[raw]-" #k "(%%edi)\n\t"
+  "movb %%cl, %%dl\n\t"                                \
+  "movb %%cl, %%dh\n\t"                                \
+  "movw %%dx, %c[raw]+" #k "(%%esi)\n\t"               \
+  "movw %%dx, %c[raw]-" #k "(%%edi)\n\t"
+// The pixel pair and its partner, as many bytes before the partner of the first.
 #define VESNA_TUNNEL_BLEND(k)                          \
-  "movb %%al, %%cl\n\t"                                \
-  "addb %c[old]+" #k "(%%esi), %%cl\n\t"               \
-  "movw 1280(%%ebp,%%ecx,2), %%dx\n\t"                 \
+  "movzbl %c[old]+" #k "(%%esi), %%edx\n\t"            \
+  "addb %%cl, %%dl\n\t"                                \
+  "movw 1024(%%ebp,%%edx,2), %%dx\n\t"                 \
   "movw %%dx, %c[old]+" #k "(%%esi)\n\t"               \
-  "addb %c[old]-" #k "(%%edi), %%al\n\t"               \
-  "movb %%al, %%cl\n\t"                                \
-  "movw 1280(%%ebp,%%ecx,2), %%dx\n\t"                 \
+  "addb %c[old]-" #k "(%%edi), %%cl\n\t"               \
+  "movw 1024(%%ebp,%%ecx,2), %%dx\n\t"                 \
   "movw %%dx, %c[old]-" #k "(%%edi)\n\t"
-#define VESNA_TUNNEL_LOOP(pair_0, pair_2)              \
+// A pixel pair without a partner.
+#define VESNA_TUNNEL_RAW_ALONE(k)                      \
+  "movb %%cl, %%dl\n\t"                                \
+  "movb %%cl, %%dh\n\t"                                \
+  "movw %%dx, %c[raw]+" #k "(%%esi)\n\t"
+#define VESNA_TUNNEL_BLEND_ALONE(k)                    \
+  "movzbl %c[old]+" #k "(%%esi), %%edx\n\t"            \
+  "addb %%cl, %%dl\n\t"                                \
+  "movw 1024(%%ebp,%%edx,2), %%dx\n\t"                 \
+  "movw %%dx, %c[old]+" #k "(%%esi)\n\t"
+#define VESNA_TUNNEL_PAIR(k) VESNA_TUNNEL_TEXEL(k) VESNA_TUNNEL_BLEND(k)
+#define VESNA_TUNNEL_RAW_PAIR(k) VESNA_TUNNEL_TEXEL(k) VESNA_TUNNEL_RAW(k) VESNA_TUNNEL_BLEND(k)
+// Eight texels a turn; the first turn starts at its second, as a row's run holds 8 * 20 - 1.
+#define VESNA_TUNNEL_LOOP(pair)                        \
+  "pushl %%ebp\n\t"                                    \
+  "movl %%eax, %%ebp\n\t"                              \
+  "xorl %%ecx, %%ecx\n\t"                              \
+  "jmp 2f\n"                                           \
+  "1:\n\t"                                             \
+  pair(0)                                              \
+  "2:\n\t"                                             \
+  pair(2) pair(4) pair(6) pair(8) pair(10) pair(12) pair(14) \
+  "addl $16, %%esi\n\t"                                \
+  "subl $16, %%edi\n\t"                                \
+  "cmpl 1536(%%ebp), %%esi\n\t"                        \
+  "jb 1b\n\t"                                          \
+  "popl %%ebp"
+#define VESNA_TUNNEL_ALONE_LOOP(raw)                   \
   "pushl %%ebp\n\t"                                    \
   "movl %%eax, %%ebp\n\t"                              \
   "xorl %%ecx, %%ecx\n"                                \
   "1:\n\t"                                             \
-  pair_0 pair_2                                        \
-  "addl $4, %%esi\n\t"                                 \
-  "subl $4, %%edi\n\t"                                 \
-  "cmpl 1792(%%ebp), %%esi\n\t"                        \
+  VESNA_TUNNEL_TEXEL(0) raw VESNA_TUNNEL_BLEND_ALONE(0) \
+  "addl $2, %%esi\n\t"                                 \
+  "cmpl 1536(%%ebp), %%esi\n\t"                        \
   "jb 1b\n\t"                                          \
   "popl %%ebp"
 // clang-format on
 
-// Columns 1 to 158 of `row` and their partners, two columns a turn of the loop; the raw frame
-// too when `raw` (it is read only after the scene's last frame).
+constexpr int kTurnEntries = 8;
+constexpr int kRunEntries = kPolarRowEntries - 1;  // columns 1-159
+static_assert((kRunEntries + 1) % kTurnEntries == 0);
+
+// Columns 1 to 159 of `row` and their partners (the partner of column 159 is column 1 of the
+// partner row); the raw frame too when `raw` (it is read only after the scene's last frame).
 void BlendRowAndPartner(Pass& pass, const Plane& polar, int row, bool raw) {
   const int first = row * kPolarRowEntries + 1;
-  const std::uint8_t* e = &polar[2 * first];
-  const std::uint8_t* q = &polar[2 * (kHalfTurnSum - first)];
-  pass.end = e + 2 * (kPolarRowEntries - 2);
+  // One entry before the first, as the first turn starts at its second.
+  const std::uint8_t* e = &polar[2 * first] - 2;
+  const std::uint8_t* q = &polar[2 * (kHalfTurnSum - first)] + 2;
+  pass.end = e + 2 * (kRunEntries + 1);
   Pass* tables = &pass;
   if (raw) {
-    asm volatile(VESNA_TUNNEL_LOOP(VESNA_TUNNEL_TEXEL(0) VESNA_TUNNEL_RAW(0) VESNA_TUNNEL_BLEND(0),
-                                   VESNA_TUNNEL_TEXEL(2) VESNA_TUNNEL_RAW(2) VESNA_TUNNEL_BLEND(2))
+    asm volatile(VESNA_TUNNEL_LOOP(VESNA_TUNNEL_RAW_PAIR)
                  : "+S"(e), "+D"(q), "+a"(tables)
                  : [raw] "i"(kNextPlane), [old] "i"(2 * kNextPlane)
                  : "ebx", "ecx", "edx", "memory", "cc");
   } else {
-    asm volatile(VESNA_TUNNEL_LOOP(VESNA_TUNNEL_TEXEL(0) VESNA_TUNNEL_BLEND(0),
-                                   VESNA_TUNNEL_TEXEL(2) VESNA_TUNNEL_BLEND(2))
+    asm volatile(VESNA_TUNNEL_LOOP(VESNA_TUNNEL_PAIR)
                  : "+S"(e), "+D"(q), "+a"(tables)
                  : [old] "i"(2 * kNextPlane)
                  : "ebx", "ecx", "edx", "memory", "cc");
   }
 }
+// Entries `first` to `first + count - 1` alone, without their partners.
+void BlendRun(Pass& pass, const Plane& polar, int first, int count, bool raw) {
+  const std::uint8_t* e = &polar[2 * first];
+  pass.end = e + 2 * count;
+  Pass* tables = &pass;
+  if (raw) {
+    asm volatile(VESNA_TUNNEL_ALONE_LOOP(VESNA_TUNNEL_RAW_ALONE(0))
+                 : "+S"(e), "+a"(tables)
+                 : [raw] "i"(kNextPlane), [old] "i"(2 * kNextPlane)
+                 : "ebx", "ecx", "edx", "memory", "cc");
+  } else {
+    asm volatile(VESNA_TUNNEL_ALONE_LOOP("")
+                 : "+S"(e), "+a"(tables)
+                 : [old] "i"(2 * kNextPlane)
+                 : "ebx", "ecx", "edx", "memory", "cc");
+  }
+}
 #undef VESNA_TUNNEL_TEXEL
+#undef VESNA_TUNNEL_RAW_ALONE
+#undef VESNA_TUNNEL_BLEND_ALONE
+#undef VESNA_TUNNEL_ALONE_LOOP
 #undef VESNA_TUNNEL_RAW
 #undef VESNA_TUNNEL_BLEND
+#undef VESNA_TUNNEL_PAIR
+#undef VESNA_TUNNEL_RAW_PAIR
 #undef VESNA_TUNNEL_LOOP
 
-void RenderAndBlendOn386(const AngleTable& table, const Plane& polar, Plane& frame, Plane& previous,
+// The blend is the same in every frame.
+void FillBlend(Pass& pass) {
+  for (int sum = 0; sum < 256; ++sum) {
+    const auto s = static_cast<std::uint8_t>((sum >> 1) + kBlendLift);
+    pass.blend[sum] = static_cast<std::uint16_t>(s << 8 | s);
+  }
+}
+
+void RenderAndBlendOn386(const Tunnel& state, const Plane& texture, const Plane& polar, Pass& pass,
                          bool raw) {
-  Pass pass;
   for (int angle = 0; angle < 256; ++angle) {
-    pass.row[angle] = table.row[angle];
-    pass.ripple[angle] = table.ripple[angle];
-    const auto s = static_cast<std::uint8_t>((angle >> 1) + kBlendLift);
-    pass.blend[angle] = static_cast<std::uint16_t>(s << 8 | s);
+    const AngleEntry entry = AtAngle(state, texture, angle);
+    pass.row[angle] = entry.row + entry.ripple;
   }
   constexpr int kMiddleRow = kPolarRows / 2;
-  const auto single = [&](int e) { BlendEntry(table, polar, frame, previous, e); };
-  for (int e = 0; e < kPolarRowEntries; ++e) single(e);
+  BlendRun(pass, polar, 0, kPolarRowEntries, raw);
   for (int row = 1; row < kMiddleRow; ++row) {
     const int first = row * kPolarRowEntries;
     BlendRowAndPartner(pass, polar, row, raw);
-    single(first);
-    single(first + kPolarRowEntries - 1);
-    single(kHalfTurnSum - first - kPolarRowEntries + 1);
-    single(kPolarEntries - first);
+    BlendRun(pass, polar, first, 1, raw);
+    BlendRun(pass, polar, kPolarEntries - first, 1, raw);
   }
-  for (int e = kMiddleRow * kPolarRowEntries; e < (kMiddleRow + 1) * kPolarRowEntries; ++e)
-    single(e);
+  BlendRun(pass, polar, kMiddleRow * kPolarRowEntries, kPolarRowEntries, raw);
 }
 #endif
 
@@ -259,6 +318,10 @@ void TunnelScene(platform::Platform& p, Tunnel& state) {
   BuildSineTable(state.SineTable);
   // Charged once every table is built: where computing takes time, theirs counts towards it.
   platform::SpendCpuTime(p, kPolarTableCycles);
+#if defined(__i386__) && !defined(__SSE2__)
+  Pass pass;
+  FillBlend(pass);
+#endif
   for (int frame = 0; frame < kTunnelFrames; ++frame) {
     const std::uint8_t scan_code = platform::WaitRetrace(p);
     BuildWobbleTable(state);
@@ -266,11 +329,11 @@ void TunnelScene(platform::Platform& p, Tunnel& state) {
     // Blended into plane D only, and shown as the next retrace begins: drawn straight to the
     // screen, the frame would be seen half new and half old.
     if (symmetry == PolarSymmetry::kHalfTurn &&
-        PlanesFollowEachOther(p.PlaneB, p.PlaneC, p.PlaneD)) {
+        PlanesFitThePass(p.PlaneA, p.PlaneB, p.PlaneC, p.PlaneD)) {
       state.TunnelRotation += kRotationStep;
       state.TunnelWave += 1;
       const bool last = scan_code == kEscapeScanCode || frame == kTunnelFrames - 1;
-      RenderAndBlendOn386(MakeAngleTable(state, p.PlaneA), p.PlaneB, p.PlaneC, p.PlaneD, last);
+      RenderAndBlendOn386(state, p.PlaneA, p.PlaneB, pass, last);
       platform::ShowAtNextRetrace(p, p.PlaneD);
       if (scan_code == kEscapeScanCode) return;
       continue;

@@ -4,9 +4,9 @@
 # (in the greeting). From TIMES.TXT, counted in DOSBox's own time (its timer's ticks), it works
 # out each scene's frames a second and the time the tunnel's set-up took, and holds them: at
 # 26,800 and 77,000 cycles every scene at the display's 70 frames a second and the greeting's
-# text at its full 17.5 rows a second; at 8,000 cycles the hearts at nearly every second retrace,
-# the other scenes at every third and the text at its full rate; the set-up at least the 0.77 s
-# the native program charges.
+# text at its full 17.5 rows a second; at 8,000 cycles the tunnel and the hearts at nearly every
+# second retrace, the logo at every third and the text at its full rate; the set-up at least the
+# 0.77 s the native program charges.
 # It prints the table of rates, and with README checks that README holds it.
 set -euo pipefail
 build=$(cd "$1" && pwd)
@@ -55,11 +55,11 @@ rates() {
 
 # At least: the rates measured, less the margin of the timer's ticks (a rate counted in them may
 # be off by a few tenths). At 26,800 cycles and more every frame is drawn before the next
-# retrace, the display's 70.09 frames a second; at 8,000 cycles every frame of the logo and the
-# tunnel before the third, 23.36 a second, and all but the hearts' first few before the second.
+# retrace, the display's 70.09 frames a second; at 8,000 cycles every frame of the logo before
+# the third, 23.36 a second, and nearly every one of the tunnel and the hearts before the second.
 least() {
   case $1 in
-    8000) echo "23.2 23.2 34.3 17.4" ;;
+    8000) echo "23.2 34.3 34.3 17.4" ;;
     *) echo "69.6 69.6 69.6 17.4" ;;
   esac
 }
