@@ -7,7 +7,8 @@
 #                      DIR/capture/*.avi (a file for each video mode).
 #   --during FUNCTION  (when sourced) FUNCTION runs while DOSBox does, from the first command
 #                      on, with DOSBOX_PID set; it may press keys with dosbox_press.
-# Sourced, it gives run_in_dosbox and start_timing_run; run, it runs run_in_dosbox.
+# Sourced, it gives run_in_dosbox, dosbox_press and dosbox_running, and start_timing_run with
+# wait_for_timing_runs; run, it runs run_in_dosbox.
 
 # The DOSBox window's events: the video capture on F9 (a key without modifiers, as the X
 # server takes Ctrl+Alt+F5 for itself), and the keys the tests press. DOSBox's own bindings give
@@ -66,7 +67,7 @@ dosbox_start_commands() {
     sleep 0.1
   done
   [ -n "$window" ] || { echo "run_in_dosbox: no DOSBox window" >&2; return 1; }
-  sleep 1  # DOSBox reads no keys before its window is set up
+  sleep 1  # keys sent while DOSBox still sets its window up may be lost
   xdotool mousemove --window "$window" 100 100
   if [ "$capture" = 1 ]; then
     dosbox_press F9
