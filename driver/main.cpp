@@ -65,21 +65,21 @@ void RehearseVideo(pc::RunOptions& options, const driver::IntroData& in_use) {
   options.video_cover = driver::VideoCover(in_use.picture);
 }
 
-std::vector<pc::NamedFile> Outputs(const driver::Options& o) {
-  std::vector<pc::NamedFile> files = o.session.Outputs();
+std::vector<os::NamedFile> Outputs(const driver::Options& o) {
+  std::vector<os::NamedFile> files = o.session.Outputs();
   if (!o.greeting.save_card.empty()) files.push_back({"--save-card", o.greeting.save_card});
   if (!o.dump_dir.empty()) {
-    const std::vector<pc::NamedFile> dumped = driver::DumpOutputs(o.dump_dir);
+    const std::vector<os::NamedFile> dumped = driver::DumpOutputs(o.dump_dir);
     files.insert(files.end(), dumped.begin(), dumped.end());
   }
   return files;
 }
 
-std::vector<pc::NamedFile> Inputs(const driver::GreetingFiles& g) {
-  std::vector<pc::NamedFile> files;
-  const pc::NamedFile named[] = {
+std::vector<os::NamedFile> Inputs(const driver::GreetingFiles& g) {
+  std::vector<os::NamedFile> files;
+  const os::NamedFile named[] = {
       {"--text", g.text}, {"--picture", g.picture}, {"--tune", g.tune}, {"--card", g.card}};
-  for (const pc::NamedFile& f : named)
+  for (const os::NamedFile& f : named)
     if (!f.path.empty()) files.push_back(f);
   return files;
 }
@@ -102,9 +102,9 @@ bool VideoFolderWritable(const std::string& path, std::string& error) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  pc::CatchStopSignals();
+  os::CatchStopSignals();
   // Up to the run, a stop signal ends vesna at once (the outputs are not open yet).
-  pc::StopAtOnce("vesna: stopped by a signal; nothing half written is left");
+  os::StopAtOnce("vesna: stopped by a signal; nothing half written is left");
   std::string error;
   const auto options = driver::ParseCommandLine(argc, argv, error);
   if (!options) return Fail(error, 2);
@@ -114,9 +114,9 @@ int main(int argc, char** argv) {
     if (options->help && std::fputs(driver::UsageText(), stdout) == EOF)
       return Fail(std::string("standard output: ") + std::strerror(errno), 1);
     if (!options->help) std::printf("vesna %s\n", VESNA_VERSION);
-    return pc::FlushStandardOutput(error) ? 0 : Fail(error, 1);
+    return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);
   }
-  if (!pc::CheckDistinctFiles(Outputs(*options), Inputs(options->greeting), error))
+  if (!os::CheckDistinctFiles(Outputs(*options), Inputs(options->greeting), error))
     return Fail(error, 2);
   driver::OwnGreeting own;
   if (std::vector<std::string> problems; !own.Load(options->greeting, problems)) {
@@ -144,12 +144,12 @@ int main(int argc, char** argv) {
       return Fail(error, 1);
     if (!session.video_path.empty()) RehearseVideo(session, in_use);
     pc::HeadlessHost host;
-    pc::StopAtOnce(nullptr);
+    os::StopAtOnce(nullptr);
     if (!host.Open(session, error)) return Fail(error, 1);
     return Run(host, host.recording(), in_use);
   }
   std::string warning;
-  pc::StopAtOnce(nullptr);
+  os::StopAtOnce(nullptr);
   auto host = pc::OpenWindowHost(
       session,
       {"vesna", options->scale, options->fullscreen, options->mute, options->session.volume_tenths,

@@ -6,7 +6,7 @@
 #include <algorithm>
 #include <filesystem>
 
-namespace pc {
+namespace os {
 namespace {
 
 struct Identity {
@@ -91,4 +91,4 @@ bool CheckDistinctFiles(const std::vector<NamedFile>& outputs, const std::vector
   return true;
 }
 
-}  // namespace pc
+}  // namespace os

@@ -6,7 +6,7 @@
 #include <string_view>
 #include <vector>
 
-namespace pc {
+namespace os {
 
 struct NamedFile {
   std::string option;  // how the command line named it, e.g. "--wav"
@@ -32,4 +32,4 @@ bool IsStandardOutput(const std::string& path);
 bool CheckDistinctFiles(const std::vector<NamedFile>& outputs, const std::vector<NamedFile>& inputs,
                         std::string& error);
 
-}  // namespace pc
+}  // namespace os

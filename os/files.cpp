@@ -109,7 +109,7 @@ bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> byte
   std::string temp = (parent.empty() ? std::string(".") : parent.string()) + "/.vesna-XXXXXX";
   const int fd = mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) return Failed(path, errno, error);
-  pc::SetHalfMadeFile(temp.c_str());
+  SetHalfMadeFile(temp.c_str());
   int reason = 0;
   auto check = [&reason](bool ok) {
     if (!ok && reason == 0) reason = errno != 0 ? errno : EIO;
@@ -126,7 +126,7 @@ bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> byte
   check(close(fd) == 0);
   if (reason == 0) check(rename(temp.c_str(), target.c_str()) == 0);
   if (reason != 0) unlink(temp.c_str());
-  pc::SetHalfMadeFile(nullptr);
+  SetHalfMadeFile(nullptr);
   return reason == 0 || Failed(path, reason, error);
 }
 

@@ -8,7 +8,7 @@
 #include <cerrno>
 #include <cstring>
 
-namespace pc {
+namespace os {
 namespace {
 
 constexpr std::size_t kBufferSize = 1 << 16;
@@ -128,4 +128,4 @@ bool OutputFile::FailErrno(const char* action) {
   return false;
 }
 
-}  // namespace pc
+}  // namespace os

@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-namespace pc {
+namespace os {
 
 class OutputFile {
  public:
@@ -57,4 +57,4 @@ inline void PutLe32(std::uint8_t* p, std::uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<std::uint8_t>(v >> (8 * i));
 }
 
-}  // namespace pc
+}  // namespace os

@@ -5,7 +5,7 @@
 #include <atomic>
 #include <cstddef>
 
-namespace pc {
+namespace os {
 
 template <class T, std::size_t N>
 class SpscQueue {
@@ -48,4 +48,4 @@ class SpscQueue {
   alignas(64) std::array<T, N> slots_{};
 };
 
-}  // namespace pc
+}  // namespace os

@@ -7,7 +7,7 @@
 #include <cstring>
 #include <string>
 
-namespace pc {
+namespace os {
 
 // Flushes standard output; false, with a message, if anything written to it was lost. A write
 // that failed before, when the buffer filled, left its reason in errno.
@@ -21,4 +21,4 @@ inline bool FlushStandardOutput(std::string& error) {
   return false;
 }
 
-}  // namespace pc
+}  // namespace os

@@ -8,7 +8,7 @@
 #include <cstring>
 #include <initializer_list>
 
-namespace pc {
+namespace os {
 namespace {
 
 volatile std::sig_atomic_t caught = 0;
@@ -97,4 +97,4 @@ int StopSignalCount() {
   return count;
 }
 
-}  // namespace pc
+}  // namespace os

@@ -6,7 +6,7 @@
 
 #include <termios.h>
 
-namespace pc {
+namespace os {
 
 // Installs the handlers; call before any library installs its own (SDL leaves them alone).
 void CatchStopSignals();
@@ -32,4 +32,4 @@ void CountFurtherStopSignals();
 // How many stop signals have come in all.
 int StopSignalCount();
 
-}  // namespace pc
+}  // namespace os

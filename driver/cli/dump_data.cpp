@@ -18,8 +18,8 @@ constexpr const char* kNames[] = {"picture.bmp",  "logo.raw",    "font.raw",
 
 }  // namespace
 
-std::vector<pc::NamedFile> DumpOutputs(const std::string& dir) {
-  std::vector<pc::NamedFile> files;
+std::vector<os::NamedFile> DumpOutputs(const std::string& dir) {
+  std::vector<os::NamedFile> files;
   for (const char* name : kNames) files.push_back({"--dump-data", dir + "/" + name});
   return files;
 }

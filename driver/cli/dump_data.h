@@ -13,6 +13,6 @@ namespace driver {
 // and tune in use, the built-in rest. False with a message naming the file on failure.
 bool DumpData(const std::string& dir, const IntroData& in_use, std::string& error);
 // The files DumpData may write into `dir`, for the check that no output overwrites an input.
-std::vector<pc::NamedFile> DumpOutputs(const std::string& dir);
+std::vector<os::NamedFile> DumpOutputs(const std::string& dir);
 
 }  // namespace driver

@@ -83,7 +83,7 @@ void RealTimeHost::ConsoleWrite(std::string_view utf8) {
 void RealTimeHost::WaitUntil(std::uint64_t dot) {
   if (sound_ != nullptr && !stopped_) sound_->Reached(dot);
   // A stop signal ends the wait, paused or not: the run stops at the retrace that follows.
-  while (!stopped_ && CaughtStopSignal() == 0 && wall_.Dot() < dot) {
+  while (!stopped_ && os::CaughtStopSignal() == 0 && wall_.Dot() < dot) {
     wall_.SleepTowards(dot, kLongestSleep);
     TakeEvents();
   }

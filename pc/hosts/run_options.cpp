@@ -2,12 +2,15 @@
 
 namespace pc {
 
-std::vector<NamedFile> RunOptions::Outputs() const {
-  std::vector<NamedFile> files;
-  const NamedFile named[] = {
-      {"--trace", trace_path}, {"--opl-log", opl_log_path},         {"--wav", wav_path},
-      {"--vgm", vgm_path},     {"--png-dir", png_dir, IsFrameName}, {"--video", video_path}};
-  for (const NamedFile& f : named)
+std::vector<os::NamedFile> RunOptions::Outputs() const {
+  std::vector<os::NamedFile> files;
+  const os::NamedFile named[] = {{"--trace", trace_path},
+                                 {"--opl-log", opl_log_path},
+                                 {"--wav", wav_path},
+                                 {"--vgm", vgm_path},
+                                 {"--png-dir", png_dir, os::IsFrameName},
+                                 {"--video", video_path}};
+  for (const os::NamedFile& f : named)
     if (!f.path.empty()) files.push_back(f);
   for (const Screenshot& shot : screenshots) files.push_back({"--screenshot", shot.path});
   return files;

@@ -47,7 +47,7 @@ struct RunOptions {
   bool quiet = false;
 
   // Every file or folder the run writes, named by its option.
-  std::vector<NamedFile> Outputs() const;
+  std::vector<os::NamedFile> Outputs() const;
 };
 
 }  // namespace pc

@@ -11,7 +11,7 @@
 
 namespace {
 
-using pc::SpscQueue;
+using os::SpscQueue;
 using pc::opl2::SpanSource;
 using pc::opl2::StampedWrite;
 using pc::opl2::StreamSynth;

@@ -101,7 +101,7 @@ class LiveHost final : public pc::RealTimeHost {
       SetPaused(!paused());
       terminal_.ShowProgress(paused() ? last_line_ + "  [paused: Space or P goes on]" : last_line_);
     }
-    if (key == Key::kStop || key == Key::kNext || pc::CaughtStopSignal() != 0) {
+    if (key == Key::kStop || key == Key::kNext || os::CaughtStopSignal() != 0) {
       SetPaused(false);
       stop_ = true;
     }
@@ -182,9 +182,9 @@ int Play(const radplay::Options& options, const std::string& path,
 // A stop signal meanwhile ends radplay at once: the open of a FIFO with no writer would go on
 // through it.
 bool ReadModule(const std::string& path, std::vector<std::uint8_t>& module, std::string& error) {
-  pc::StopAtOnce("radplay: stopped by a signal");
+  os::StopAtOnce("radplay: stopped by a signal");
   const bool read = os::ReadInputFile(path, kLargestModule, "a module", module, error);
-  pc::StopAtOnce(nullptr);
+  os::StopAtOnce(nullptr);
   if (!read) return false;
   if (const music::Verdict verdict = music::ValidateModule(module); !verdict.ok()) {
     error = path + ": " + std::string(verdict.problem);
@@ -207,16 +207,16 @@ int Describe(const std::vector<std::string>& paths) {
     std::printf("%s\n%s", path.c_str(), radplay::ModuleInfo(module, pass).c_str());
   }
   std::string error;
-  return pc::FlushStandardOutput(error) ? status : Fail(error, 1);
+  return os::FlushStandardOutput(error) ? status : Fail(error, 1);
 }
 
 // Prints a module's description before it plays, unless standard output is one of the
 // recordings (it would land inside).
-void ShowDescription(const std::string& description, const std::vector<pc::NamedFile>& outputs,
+void ShowDescription(const std::string& description, const std::vector<os::NamedFile>& outputs,
                      radplay::Terminal& terminal) {
   if (description.empty() ||
       std::any_of(outputs.begin(), outputs.end(),
-                  [](const pc::NamedFile& f) { return pc::IsStandardOutput(f.path); }))
+                  [](const os::NamedFile& f) { return os::IsStandardOutput(f.path); }))
     return;
   terminal.EndProgress();
   std::printf("%s\n", description.c_str());
@@ -232,7 +232,7 @@ int PlayFile(const radplay::Options& options, const std::string& path,
   run.opl_log_path = options.opl_log_path;
   run.volume_tenths = options.volume_tenths;
   std::string error;
-  if (!pc::CheckDistinctFiles(run.Outputs(), {{"module", path}}, error)) return Fail(error, 2);
+  if (!os::CheckDistinctFiles(run.Outputs(), {{"module", path}}, error)) return Fail(error, 2);
   std::vector<std::uint8_t> module;
   if (!ReadModule(path, module, error)) return Fail(error, 1);
   const music::SongPass pass = music::FindSongPass(module, kLongestPassTicks);
@@ -270,7 +270,7 @@ int PlayFile(const radplay::Options& options, const std::string& path,
 }  // namespace
 
 int main(int argc, char** argv) {
-  pc::CatchStopSignals();
+  os::CatchStopSignals();
   std::string error;
   const auto options = radplay::ParseCommandLine(argc, argv, error);
   if (!options) return Fail(error, 2);
@@ -279,13 +279,13 @@ int main(int argc, char** argv) {
       std::fputs(radplay::UsageText(), stdout);
     else
       std::printf("radplay %s\n", VESNA_VERSION);
-    return pc::FlushStandardOutput(error) ? 0 : Fail(error, 1);
+    return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);
   }
   if (options->info) return Describe(options->module_paths);
   radplay::Terminal terminal;
   int status = 0;
   for (std::size_t i = 0;
-       i < options->module_paths.size() && pc::CaughtStopSignal() == 0 && !terminal.stopped();
+       i < options->module_paths.size() && os::CaughtStopSignal() == 0 && !terminal.stopped();
        ++i) {
     const std::string& path = options->module_paths[i];
     if (options->module_paths.size() > 1) {

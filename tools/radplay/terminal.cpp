@@ -17,13 +17,13 @@ Terminal::Terminal() : output_is_terminal_(isatty(STDOUT_FILENO) != 0) {
   raw.c_cc[VMIN] = 0;
   raw.c_cc[VTIME] = 0;
   raw_input_ = tcsetattr(STDIN_FILENO, TCSANOW, &raw) == 0;
-  if (raw_input_) pc::SetTerminalToRestore(STDIN_FILENO, &saved_);
+  if (raw_input_) os::SetTerminalToRestore(STDIN_FILENO, &saved_);
 }
 
 Terminal::~Terminal() {
   EndProgress();
   if (!raw_input_) return;
-  pc::SetTerminalToRestore(STDIN_FILENO, nullptr);
+  os::SetTerminalToRestore(STDIN_FILENO, nullptr);
   tcsetattr(STDIN_FILENO, TCSANOW, &saved_);
 }
 

@@ -59,8 +59,8 @@ bool Recording::Open(const RunOptions& options, std::string& error) {
   options_ = options;
   // Standard output that is one of the files would get the console's text in the middle.
   console_off_ = options_.quiet;
-  for (const NamedFile& f : options_.Outputs())
-    console_off_ = console_off_ || IsStandardOutput(f.path);
+  for (const os::NamedFile& f : options_.Outputs())
+    console_off_ = console_off_ || os::IsStandardOutput(f.path);
   if (OpenOutputs(error)) return true;
   // No run follows, so nothing it would have written is left behind half made.
   if (const std::string removed = RemoveOutputs(); !removed.empty())
@@ -149,7 +149,7 @@ bool Recording::OutputFailed() const {
 
 bool Recording::CheckStop(Machine& m) {
   if (stopped_) return true;
-  stop_signal_ = CaughtStopSignal();
+  stop_signal_ = os::CaughtStopSignal();
   if (stop_signal_ == 0 && !OutputFailed()) return false;
   stopped_ = true;
   stopped_at_ = m.now();
@@ -168,7 +168,7 @@ std::vector<std::string> Recording::StopReport() const {
     return std::string(text);
   };
   std::vector<std::string> lines;
-  for (const NamedFile& f : options_.Outputs()) {
+  for (const os::NamedFile& f : options_.Outputs()) {
     const bool video = video_ != nullptr && f.path == options_.video_path;
     lines.push_back("stopped: " + f.path + " is complete up to " +
                     time(video ? video_->dots() : stopped_at_));
@@ -273,7 +273,7 @@ std::vector<std::string> Recording::Finish(Machine& m) {
     }
   }
   std::vector<std::string> errors = errors_;
-  if (std::string error; !FlushStandardOutput(error)) errors.push_back(error);
+  if (std::string error; !os::FlushStandardOutput(error)) errors.push_back(error);
   return errors;
 }
 

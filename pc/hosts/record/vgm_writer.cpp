@@ -29,9 +29,9 @@ constexpr std::uint8_t kEnd = 0x66;
 std::array<std::uint8_t, kHeaderSize> Header() {
   std::array<std::uint8_t, kHeaderSize> h{};
   h[0] = 'V', h[1] = 'g', h[2] = 'm', h[3] = ' ';
-  PutLe32(&h[0x08], kVersion);
-  PutLe32(&h[kDataOffset], kHeaderSize - kDataOffset);  // offsets count from their own field
-  PutLe32(&h[kYm3812Clock], opl2::kMasterClock);
+  os::PutLe32(&h[0x08], kVersion);
+  os::PutLe32(&h[kDataOffset], kHeaderSize - kDataOffset);  // offsets count from their own field
+  os::PutLe32(&h[kYm3812Clock], opl2::kMasterClock);
   return h;  // EOF, GD3 offset, total samples and any loop are filled in at Close
 }
 
@@ -88,8 +88,8 @@ std::vector<std::uint8_t> Gd3(const Gd3Tags& t) {
   for (const std::string* s : {&t.date, &t.converter, &t.notes}) AppendUtf16(*s, body);
   std::vector<std::uint8_t> gd3(12 + body.size());
   gd3[0] = 'G', gd3[1] = 'd', gd3[2] = '3', gd3[3] = ' ';
-  PutLe32(&gd3[4], 0x100);
-  PutLe32(&gd3[8], static_cast<std::uint32_t>(body.size()));
+  os::PutLe32(&gd3[4], 0x100);
+  os::PutLe32(&gd3[8], static_cast<std::uint32_t>(body.size()));
   std::copy(body.begin(), body.end(), gd3.begin() + 12);
   return gd3;
 }
@@ -154,7 +154,7 @@ bool VgmWriter::Close(std::uint64_t end_position, std::string& error) {
 bool VgmWriter::PatchHeader(std::uint64_t gd3_at) {
   std::uint8_t field[4];
   auto patch = [&](std::uint64_t at, std::uint64_t v) {
-    PutLe32(field, static_cast<std::uint32_t>(v));
+    os::PutLe32(field, static_cast<std::uint32_t>(v));
     return file_.Patch(at, field, 4);
   };
   // A loop needs something to repeat.
@@ -216,7 +216,7 @@ bool VgmWriter::MendAfterFailure() {
   const bool loops = loop_reached && position > loop_position;
   auto mend = [&](std::uint64_t field, std::uint64_t v) {
     std::uint8_t bytes[4];
-    PutLe32(bytes, static_cast<std::uint32_t>(v));
+    os::PutLe32(bytes, static_cast<std::uint32_t>(v));
     return file_.Mend(field, bytes, 4);
   };
   if (!mend(kEofOffset, eof - kEofOffset) || !mend(kGd3Offset, 0) ||
@@ -257,7 +257,7 @@ bool VgmWriter::WaitUntil(std::uint64_t position) {
     } else {
       waited = std::min<std::uint64_t>(left, 0xFFFF);
       cmd[0] = kWait;
-      PutLe16(&cmd[1], static_cast<std::uint16_t>(waited));
+      os::PutLe16(&cmd[1], static_cast<std::uint16_t>(waited));
       n = 3;
     }
     if (!Put(cmd, n)) return false;

@@ -55,7 +55,7 @@ class VgmWriter {
   VgmLimits limits_;
   std::string full_;        // set when the limit has been reached
   std::uint64_t tail_ = 0;  // the end command and the GD3 tag, kept room for
-  OutputFile file_;
+  os::OutputFile file_;
   Gd3Tags tags_;
   std::uint64_t position_ = 0;
   std::uint64_t size_ = 0;         // bytes written so far

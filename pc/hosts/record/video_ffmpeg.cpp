@@ -224,7 +224,7 @@ bool FfmpegOutput::Send(int fd, const void* bytes, std::size_t size) {
       Fail("ffmpeg ended early");
       break;
     }
-    const auto limit = said_.empty() && CaughtStopSignal() == 0 ? kLongestStall : kShortStall;
+    const auto limit = said_.empty() && os::CaughtStopSignal() == 0 ? kLongestStall : kShortStall;
     if (std::chrono::steady_clock::now() - last_progress > limit) Fail("ffmpeg stopped reading");
   }
   return !failed_;
@@ -273,8 +273,8 @@ std::uintmax_t FfmpegOutput::FileSize() const {
 // Waits for ffmpeg to complete the file, listening to it and to stop signals meanwhile. It is
 // taken to have stopped working when it neither exits nor writes for as long as a stall.
 void FfmpegOutput::AwaitEnd() {
-  CountFurtherStopSignals();
-  const int signals_before = StopSignalCount();
+  os::CountFurtherStopSignals();
+  const int signals_before = os::StopSignalCount();
   bool interrupted = false;
   std::uintmax_t size = FileSize();
   auto last_growth = std::chrono::steady_clock::now();
@@ -282,7 +282,7 @@ void FfmpegOutput::AwaitEnd() {
     pollfd fds[1] = {{said_fd_, POLLIN, 0}};
     poll(fds, 1, kPollMilliseconds);
     Listen();
-    const int more = StopSignalCount() - signals_before;
+    const int more = os::StopSignalCount() - signals_before;
     if (more >= 1 && !interrupted) {
       interrupted = true;
       std::fprintf(stderr, "stopping ffmpeg now: %s ends where the encoder has got to\n",

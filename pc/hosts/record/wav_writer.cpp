@@ -18,13 +18,13 @@ std::array<std::uint8_t, kHeaderSize> Header() {
   tag(0, "RIFF");  // sizes at 4 and 40 stay 0 until Close
   tag(8, "WAVE");
   tag(12, "fmt ");
-  PutLe32(&h[16], 16);  // fmt chunk size
-  PutLe16(&h[20], 1);   // PCM
-  PutLe16(&h[22], 1);   // mono
-  PutLe32(&h[24], WavWriter::kSampleRate);
-  PutLe32(&h[28], WavWriter::kSampleRate * 2);  // bytes per second
-  PutLe16(&h[32], 2);                           // bytes per frame
-  PutLe16(&h[34], 16);                          // bits per sample
+  os::PutLe32(&h[16], 16);  // fmt chunk size
+  os::PutLe16(&h[20], 1);   // PCM
+  os::PutLe16(&h[22], 1);   // mono
+  os::PutLe32(&h[24], WavWriter::kSampleRate);
+  os::PutLe32(&h[28], WavWriter::kSampleRate * 2);  // bytes per second
+  os::PutLe16(&h[32], 2);                           // bytes per frame
+  os::PutLe16(&h[34], 16);                          // bits per sample
   tag(36, "data");
   return h;
 }
@@ -51,7 +51,7 @@ bool WavWriter::Write(const std::int16_t* samples, std::size_t count) {
   while (count > 0) {
     const std::size_t n = std::min(count, bytes.size() / 2);
     for (std::size_t i = 0; i < n; ++i)
-      PutLe16(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]));
+      os::PutLe16(&bytes[2 * i], static_cast<std::uint16_t>(samples[i]));
     if (!file_.Write(bytes.data(), 2 * n)) return false;
     data_bytes_ += 2 * n;
     samples += n;
@@ -66,8 +66,8 @@ bool WavWriter::Write(const std::int16_t* samples, std::size_t count) {
 bool WavWriter::PatchSizes(std::uint64_t data_bytes, bool mend) {
   std::uint8_t riff[4];
   std::uint8_t data[4];
-  PutLe32(riff, static_cast<std::uint32_t>(data_bytes + 36));
-  PutLe32(data, static_cast<std::uint32_t>(data_bytes));
+  os::PutLe32(riff, static_cast<std::uint32_t>(data_bytes + 36));
+  os::PutLe32(data, static_cast<std::uint32_t>(data_bytes));
   if (mend) return file_.Mend(kRiffSizeOffset, riff, 4) && file_.Mend(kDataSizeOffset, data, 4);
   return file_.Patch(kRiffSizeOffset, riff, 4) && file_.Patch(kDataSizeOffset, data, 4);
 }

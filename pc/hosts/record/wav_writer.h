@@ -36,7 +36,7 @@ class WavWriter {
  private:
   bool PatchSizes(std::uint64_t data_bytes, bool mend);
 
-  OutputFile file_;
+  os::OutputFile file_;
   std::uint64_t max_data_bytes_;
   std::uint64_t data_bytes_ = 0;
   std::string full_;  // set when the limit has been reached

@@ -50,7 +50,7 @@ class AudioOutput : public SoundDevice {
   SDL_AudioDeviceID device_ = 0;
   bool started_ = false;
   // Single producer (the main flow), single consumer (the audio thread): no lock needed.
-  SpscQueue<opl2::StampedWrite, 1 << 16> queue_;
+  os::SpscQueue<opl2::StampedWrite, 1 << 16> queue_;
   opl2::StreamSynth synth_;  // touched by the audio thread only, once the device runs
   // Set once by the main flow before the first write; read by the audio thread.
   std::atomic<std::int64_t> origin_ns_{0};

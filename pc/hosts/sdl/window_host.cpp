@@ -236,7 +236,7 @@ void WindowHost::ShowConsole() {
   if (text_font_.empty() || console_.empty() || stopped()) return;
   PresentConsole();
   const auto until = std::chrono::steady_clock::now() + kConsoleTime;
-  while (std::chrono::steady_clock::now() < until && CaughtStopSignal() == 0) {
+  while (std::chrono::steady_clock::now() < until && os::CaughtStopSignal() == 0) {
     SDL_Event event;
     if (Sdl().WaitEventTimeout(&event, 100) == 0) continue;
     if (event.type == SDL_QUIT || (event.type == SDL_KEYDOWN && event.key.repeat == 0)) return;
