@@ -80,7 +80,10 @@ std::string Progress(const music::Player& player, std::uint64_t tick, const Stop
     if (loops != 1) {
       std::snprintf(text, sizeof text, "  pass %llu", static_cast<unsigned long long>(number));
       line += text;
-      if (loops > 1) line += "/" + std::to_string(loops);
+      if (loops > 1) {
+        line += '/';
+        line += std::to_string(loops);
+      }
     }
   } else {
     line = TickClock(tick);

@@ -42,7 +42,10 @@ std::optional<int> Number(std::string_view text, int base = 10) {
 }
 
 std::string Quoted(std::string_view text) {
-  return "'" + std::string(text) + "'";
+  std::string quoted = "'";
+  quoted += text;
+  quoted += '\'';
+  return quoted;
 }
 
 // Note names in the order of their RAD note numbers 1-12: C# up to the C that ends the octave.
