@@ -48,7 +48,7 @@ TEST_F(Video, PresetsGiveTheirSizeRateColoursFirstFrameAndLoudness) {
     const char* rate;
     double fps;
   } cases[] = {
-      {"message", 960, 720, "125875/3592", 35.04},
+      {"message", 800, 600, "125875/3592", 35.04},
       {"hd", 1440, 1080, "125875/1796", 70.09},
       {"exact", 1600, 1200, "125875/1796", 70.09},
   };

@@ -1,8 +1,10 @@
 // What a video is made of, natively and in the page alike: the loudness meter against tones of
 // known loudness, the leveller's gain and ceiling, the frames' sharp blocks and BT.709 colours,
-// and the message preset's bitrate.
+// and the message preset's bitrate and whole rows.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <numbers>
@@ -140,6 +142,28 @@ TEST(VideoPreset, MessageBitrateFollowsTheLength) {
   EXPECT_GT(pc::VideoBitrate(message, 160), 500'000u);
   EXPECT_EQ(pc::VideoBitrate(*pc::FindVideoPreset("hd"), 88.5), 8'000'000u);
   EXPECT_EQ(pc::FindVideoPreset("4k"), nullptr);
+}
+
+// The message preset is 4:3 with every row of the PC a whole number of rows high: the scroller's
+// step then moves the letters unchanged, which the encoders predict; with rows of 3 and 4 each
+// step reshapes them, and the page's encoder cannot keep to the bitrate.
+TEST(VideoPreset, MessageRowsAreWhole) {
+  const pc::VideoPreset& message = *pc::FindVideoPreset("message");
+  EXPECT_EQ(message.width * 3, message.height * 4);
+  std::array<std::uint8_t, pc::kScreenBytes> screen{};
+  std::array<std::uint8_t, 768> dac{};
+  dac[3] = dac[4] = dac[5] = 63;  // 1: white
+  for (int y = 0; y < 200; y += 2) std::fill_n(screen.begin() + y * 320, 320, 1);
+  pc::VideoFrameMaker maker(message.width, message.height);
+  const auto frame = maker.Make(screen, dac);
+  std::vector<int> runs = {1};  // the heights of the frame's bands, white and black by turns
+  for (int y = 1; y < message.height; ++y) {
+    if (frame[y * message.width] == frame[(y - 1) * message.width])
+      ++runs.back();
+    else
+      runs.push_back(1);
+  }
+  EXPECT_EQ(runs, std::vector<int>(200, message.height / 200));
 }
 
 }  // namespace

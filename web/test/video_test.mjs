@@ -1,14 +1,15 @@
-// Making a video in the page, against the native program: the maker makes a `message` video of
-// its own text and picture in a Worker; ffprobe reads its size, rate and colours; its frames at
-// five times (the first among them, the picture) match the frames the native --video hands
-// ffmpeg; its sound has the level of the native video's; Cancel stops at once with no file.
+// Making a video in the page, against the native program: the maker makes `message` videos of
+// its own text and picture in a Worker, a short greeting and one of 120 full lines, both under
+// 16 MB; ffprobe reads their size, rate and colours; their frames at five times (the first
+// among them, the picture) match the frames the native --video hands ffmpeg; their sound has
+// the level of the native video's; Cancel stops at once with no file.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 
-const kWidth = 960;
-const kHeight = 720;
+const kWidth = 800;
+const kHeight = 600;
 const kFrameBytes = kWidth * kHeight * 3 / 2;
 
 // What the native --video sends ffmpeg, caught by a stand-in: the frames numbered in `keep` (in
@@ -78,19 +79,29 @@ function highs(bytes, rate) {
 
 const median = (values) => values.slice().sort((x, y) => x - y)[values.length >> 1];
 
-export async function videoTests(browser, origin, {openPage, scratch, root, vesna}) {
-  const page = await openPage(browser, `${origin}/maker.html`);
-  await page.waitForSelector('body[data-ready]');
-  await page.$eval('#text', (area) => {
-    area.value = '\n\n  A video of our own\n\n     for 8 March\n';
-    area.dispatchEvent(new Event('input'));
-  });
-  await (await page.$('#picture')).uploadFile(join(root, 'docs', 'greeting', 'coffee.png'));
-  await page.waitForSelector('#picture-verdict.ok');
-  const card = join(scratch, 'video.vesna');
-  writeFileSync(card, Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card()))));
+// The greetings made: a few words, and 120 lines as wide as the screen (the most letters
+// moving at once, at the lowest bitrate the file's limit leaves). At that bitrate the letters'
+// edges soften (some 29 dB while they scroll, as natively with x264), so its frames are held
+// only to what a wrong or broken frame would miss by far.
+const kLongLines = ['Dear Mum, happy Women\'s Day to you all!', 'Thank you for every morning, my dearest!',
+                    'Дорогая мама, поздравляю тебя с 8 Марта!', 'Спасибо тебе за тепло и заботу, за всё!!'];
+const kGreetings = [
+  {name: 'short', text: '\n\n  A video of our own\n\n     for 8 March\n', leastPsnr: 35},
+  {name: '120-line', text: Array.from({length: 120}, (_, i) => kLongLines[i % kLongLines.length]).join('\n') + '\n',
+   leastPsnr: 25},
+];
 
-  const folder = join(scratch, 'video-downloads');
+// The maker's message video of `text` (with the photo given), downloaded into a folder of its own.
+async function makeMessage(page, scratch, {name, text}) {
+  await page.$eval('#text', (area, value) => {
+    area.value = value;
+    area.dispatchEvent(new Event('input'));
+  }, text);
+  await page.waitForFunction(() => document.getElementById('problems').children.length === 0);
+  const folder = join(scratch, `video-${name}`);
+  mkdirSync(folder, {recursive: true});
+  const card = join(folder, 'greeting.vesna');
+  writeFileSync(card, Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card()))));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
   await page.select('#video-preset', 'message');
@@ -102,9 +113,15 @@ export async function videoTests(browser, origin, {openPage, scratch, root, vesn
   await page.click('#video-download');
   const file = join(folder, 'greeting.mp4');
   for (let i = 0; i < 300 && !existsSync(file); ++i) await new Promise((r) => setTimeout(r, 100));
+  return {folder, card, file, made, seconds};
+}
+
+// The video against the native run of the same card: its streams, five frames and its sound.
+function compareWithNative(vesna, {folder, card, file, made, seconds}, {name, leastPsnr}) {
   const bytes = readFileSync(file);
-  assert.ok(bytes.length < 16e6, `the message video is under 16 MB: ${bytes.length}`);
+  assert.ok(bytes.length < 16e6, `the ${name} message video is under 16 MB: ${bytes.length}`);
   assert.match(made, /MP4, H\.264 and (AAC|Opus)/, 'the page says what it made');
+  assert.doesNotMatch(made, /more than messengers/, 'the page says nothing of a size it kept to');
 
   const info = probe(file);
   assert.match(info, new RegExp(`codec_name=h264\\|codec_type=video\\|width=${kWidth}\\|height=${kHeight}\\|` +
@@ -113,16 +130,17 @@ export async function videoTests(browser, origin, {openPage, scratch, root, vesn
   const duration = Number(/codec_type=video[^\n]*duration=([\d.]+)/.exec(info)[1]);
   const frames = Math.round(duration * 125875 / 3592);
   const keep = [0, 0.2, 0.45, 0.7, 0.95].map((at) => Math.floor(at * (frames - 1)));
-  const native = nativeStreams(vesna, scratch, card, keep);
+  const native = nativeStreams(vesna, folder, card, keep);
   const samples = native.sound.length / 2;
   assert.ok(Math.abs(samples / native.rate - duration) <= 3592 / 125875,
             `the run's length: ${duration} s against the native ${samples / native.rate} s`);
   const select = keep.map((k) => `eq(n\\,${k})`).join('+');
   const picked = decoded(file, ['-vf', `select=${select}`, '-vsync', '0', '-f', 'rawvideo', '-pix_fmt', 'yuv420p']);
   assert.equal(picked.length, native.frames.length, 'the five frames decode');
-  keep.forEach((k, i) => {
+  const psnrs = keep.map((k, i) => {
     const psnr = lumaPsnr(picked.subarray(i * kFrameBytes), native.frames.subarray(i * kFrameBytes));
-    assert.ok(psnr >= 35, `frame ${k} against the native run's: ${psnr.toFixed(1)} dB`);
+    assert.ok(psnr >= leastPsnr, `${name}: frame ${k} against the native run's: ${psnr.toFixed(1)} dB`);
+    return psnr;
   });
 
   const sound = decoded(file, ['-vn', '-ac', '1', '-ar', String(native.rate), '-f', 's16le']);
@@ -132,9 +150,19 @@ export async function videoTests(browser, origin, {openPage, scratch, root, vesn
   const high = median(highs(sound, native.rate)) - median(highs(native.sound, native.rate));
   assert.ok(Math.abs(level) <= 0.5, `the sound's median level against the native video's: ${level.toFixed(2)} dB`);
   assert.ok(Math.abs(high) <= 1, `its highs against the native video's: ${high.toFixed(2)} dB`);
-  console.log(`ok: the maker made a message video (${(bytes.length / 1e6).toFixed(1)} MB, ${frames} frames) in ` +
-              `${seconds.toFixed(1)} s, as the native run: frames within 35 dB, sound within ${level.toFixed(2)} dB`);
+  console.log(`ok: the maker made a ${name} message video (${(bytes.length / 1e6).toFixed(1)} MB, ${frames} frames) ` +
+              `in ${seconds.toFixed(1)} s, as the native run: frames at ${Math.min(...psnrs).toFixed(1)} dB or more, ` +
+              `sound within ${level.toFixed(2)} dB`);
+}
 
+export async function videoTests(browser, origin, {openPage, scratch, root, vesna}) {
+  const page = await openPage(browser, `${origin}/maker.html`);
+  await page.waitForSelector('body[data-ready]');
+  await (await page.$('#picture')).uploadFile(join(root, 'docs', 'greeting', 'coffee.png'));
+  await page.waitForSelector('#picture-verdict.ok');
+  for (const greeting of kGreetings) compareWithNative(vesna, await makeMessage(page, scratch, greeting), greeting);
+
+  const folder = join(scratch, 'video-short');
   await page.click('#video-make');
   await page.waitForFunction(() => /Making the video/.test(document.getElementById('video-status').textContent),
                              {timeout: 120_000});

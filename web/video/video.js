@@ -8,7 +8,7 @@
   const slot = document.getElementById('send-more');
   if (slot === null) return;
   const presets = [
-    ['message', 'for messengers and mail (960x720, under 16 MB)'],
+    ['message', 'for messengers and mail (800x600, under 16 MB)'],
     ['hd', 'HD, to keep (1440x1080, 70 frames a second)'],
     ['exact', 'exact pixels (1600x1200, 70 frames a second)'],
   ];
@@ -106,13 +106,12 @@
     download.download = file.name;
     download.hidden = false;
     share.hidden = !(navigator.canShare && navigator.canShare({files: [file]}));
-    // Chromium's own H.264 encoder spends some 1.3 Mb/s on this picture whatever it is asked, so
-    // a long greeting's video can come out larger than messengers take.
+    // A browser's encoder goes only so low, so a very long greeting's video can come out larger
+    // than messengers take.
     const tooLarge = making === 'message' && file.size > kMessageBytes;
     say(`${file.name}: ${minutes(seconds)}, ${(file.size / 1e6).toFixed(1)} MB, ${made}.` +
-        (tooLarge ? ' That is more than messengers and mail take (16 MB): this browser would not ' +
-                    'make it smaller. A shorter text, or vesna --video --preset message on a ' +
-                    'computer, keeps it under.' : ''));
+        (tooLarge ? ' That is more than messengers and mail take (16 MB): a shorter text, or ' +
+                    'vesna --video --preset message on a computer, keeps it under.' : ''));
     window.vesnaVideo = {file, made, seconds};
     document.body.dataset.video = 'done';
   }

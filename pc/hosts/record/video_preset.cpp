@@ -6,11 +6,14 @@
 namespace pc {
 namespace {
 
-// message: 960x720 is 3 x 3.6 of the PC's pixels, small enough to send; the scroller's step of
-// one row every 4 retraces becomes one every 2 frames, as smooth as at the full rate.
+// message: 800x600 is 2.5 x 3 of the PC's pixels, small enough to send. Every row of the PC is
+// exactly 3 rows high, so the scroller's step of one row (every 4 retraces, every second frame
+// here, as smooth as at the full rate) moves the letters by a whole 3 rows, a move an encoder
+// predicts exactly; at a height of 720 (3.6 rows each) every step reshaped the letters and the
+// page's encoder spent some 60 % more than the length allowed.
 // hd: 1440x1080 at the PC's rate, for keeping. exact: every pixel a 5x6 block.
 constexpr std::array<VideoPreset, 3> kPresets = {{
-    {"message", 960, 720, 2, 0, 0, 96'000},
+    {"message", 800, 600, 2, 0, 0, 96'000},
     {"hd", 1440, 1080, 1, 20, 8'000'000, 160'000},
     {"exact", 1600, 1200, 1, 18, 12'000'000, 192'000},
 }};
