@@ -2,6 +2,7 @@
 
 #include "dos/escape_hold.h"
 #include "dos/opl_registers.h"
+#include "dos/port_io.h"
 #include "dos/real_mode.h"
 #ifdef VESNA_DOS_TRACE
 #include "dos/trace.h"
@@ -25,15 +26,8 @@ bool in_retrace = true;  // so that a first poll inside a retrace does not count
 dos::EscapeHold escape_hold;
 dos::OplRegisters opl_registers;
 
-std::uint8_t PortIn(std::uint16_t port) {
-  std::uint8_t value;
-  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
-  return value;
-}
-
-void PortOut(std::uint16_t port, std::uint8_t value) {
-  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
-}
+using dos::PortIn;
+using dos::PortOut;
 
 // The keyboard as the program reads it; the trace build's keys from its list are not held,
 // as vesna --headless holds none.

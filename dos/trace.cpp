@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "dos/dos_files.h"
+#include "dos/port_io.h"
 #include "dos/real_mode.h"
 #include "pc/keyboard.h"
 #include "trace/key_script.h"
@@ -67,16 +68,6 @@ volatile bool in_tick = false;
 volatile std::size_t opl_written = 0;  // by the timer routine and the main flow
 std::size_t opl_logged = 0;            // by the main flow
 bool opl_lost = false;
-
-std::uint8_t PortIn(std::uint16_t port) {
-  std::uint8_t value;
-  asm volatile("inb %w1, %0" : "=a"(value) : "Nd"(port));
-  return value;
-}
-
-void PortOut(std::uint16_t port, std::uint8_t value) {
-  asm volatile("outb %0, %w1" : : "a"(value), "Nd"(port));
-}
 
 std::uint32_t DacCrc() {
   std::array<std::uint8_t, 768> dac;
