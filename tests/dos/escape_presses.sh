@@ -13,6 +13,11 @@ source "$here/run_in_dosbox.sh"
 work=$(mktemp -d)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
+fail() {
+  echo "escape_presses: $*" >&2
+  exit 1
+}
+
 # The logo runs from about tick 49 at either speed; the greeting starts near tick 680 at 26,800
 # cycles and near tick 1,900 at 8,000.
 runs=("26800 750" "8000 2000")
@@ -21,14 +26,7 @@ for run in "${runs[@]}"; do
   start_timing_run "$build" "$work/$cycles" "$cycles" \
     "/T /K:esc@9000 /P:esc@60,esc-up@63,esc@$tap,esc-up@$((tap + 1))"
 done
-failed=0
-wait_for_timing_runs || failed=1
-
-fail() {
-  echo "escape_presses: $*" >&2
-  exit 1
-}
-[ "$failed" = 0 ] || fail "a DOSBox run failed"
+wait_for_timing_runs || fail "a DOSBox run failed"
 for run in "${runs[@]}"; do
   read -r cycles tap <<<"$run"
   dir=$work/$cycles

@@ -16,6 +16,11 @@ source "$here/run_in_dosbox.sh"
 work=$(mktemp -d)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
+fail() {
+  echo "frame_rates: $*" >&2
+  exit 1
+}
+
 # The scenes' retraces in a run without keys: the logo's 512 frames from retrace 189 to 700,
 # the tunnel's 768 to 1,468, the hearts' 1,024 to 2,492; the picture's fade-in takes the next 64.
 logo_end=700
@@ -26,14 +31,7 @@ for class in "${classes[@]}"; do
   cycles=${class%% *}
   start_timing_run "$build" "$work/$cycles" "$cycles" "/T /K:esc@$last"
 done
-failed=0
-wait_for_timing_runs || failed=1
-
-fail() {
-  echo "frame_rates: $*" >&2
-  exit 1
-}
-[ "$failed" = 0 ] || fail "a DOSBox run failed"
+wait_for_timing_runs || fail "a DOSBox run failed"
 
 # The greeting is measured from a few retraces after its fade-in.
 rates() {

@@ -13,20 +13,19 @@ source "$here/run_in_dosbox.sh"
 work=$(mktemp -d)
 [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
 
+fail() {
+  echo "whole_frames: $*" >&2
+  exit 1
+}
+
 keys=esc@3000
 runs=(26800 8000)
 for cycles in "${runs[@]}"; do
   start_timing_run --capture "$build" "$work/$cycles" "$cycles" "/T /K:$keys"
 done
-failed=0
-wait_for_timing_runs || failed=1
 "$build/driver/vesna" --headless --keys "$keys" --trace "$work/native.trace" >/dev/null
 
-fail() {
-  echo "whole_frames: $*" >&2
-  exit 1
-}
-[ "$failed" = 0 ] || fail "a DOSBox run failed"
+wait_for_timing_runs || fail "a DOSBox run failed"
 for cycles in "${runs[@]}"; do
   dir=$work/$cycles
   [ ! -s "$dir/FAULTS.TXT" ] || fail "$cycles cycles: $(cat "$dir/FAULTS.TXT")"
