@@ -146,8 +146,10 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
 }
 
 // The delays are reads of the status port, three after the register number and eleven after the
-// value, as the platform's writes to the emulated chip make them. The register log of the trace
-// build holds every write the program makes, sent or not.
+// value, as the platform's writes to the emulated chip make them. They go straight to the ports
+// rather than through In(): at 8,000 cycles the calls cost the tunnel and the hearts a frame and a
+// half a second. The register log of the trace build holds every write the program makes, sent
+// or not.
 void Machine::WriteOpl(std::uint8_t reg, std::uint8_t value) {
 #ifdef VESNA_DOS_TRACE
   dos::trace::OplWritten(reg, value);
