@@ -84,6 +84,19 @@ std::vector<os::NamedFile> Inputs(const driver::GreetingFiles& g) {
   return files;
 }
 
+// --dump-data and --save-card write their files and exit before any run, so a recording named
+// with them would never be made: refused, naming both, rather than skipped in silence.
+bool RunOutputsWithoutRun(const driver::Options& o, std::string& error) {
+  const std::vector<os::NamedFile> outputs = o.session.Outputs();
+  if (outputs.empty() || (o.dump_dir.empty() && o.greeting.save_card.empty())) return false;
+  const std::string exit =
+      !o.dump_dir.empty() ? "--dump-data " + o.dump_dir + " writes the data and exits"
+                          : "--save-card " + o.greeting.save_card + " keeps the card and exits";
+  error = exit + " without a run, so " + outputs.front().option + " " + outputs.front().path +
+          " would not be recorded: run them one after the other";
+  return true;
+}
+
 // Started from a desktop, with no terminal on any standard stream: what is printed is seen by
 // nobody, so the window shows the credits as well.
 bool NobodySeesStandardOutput() {
@@ -116,6 +129,7 @@ int main(int argc, char** argv) {
     if (!options->help) std::printf("vesna %s\n", VESNA_VERSION);
     return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);
   }
+  if (RunOutputsWithoutRun(*options, error)) return Fail(error, 2);
   if (!os::CheckDistinctFiles(Outputs(*options), Inputs(options->greeting), error))
     return Fail(error, 2);
   driver::OwnGreeting own;

@@ -58,6 +58,7 @@ void Install(int flags) {
 
 void CatchStopSignals() {
   Install(SA_RESTART | SA_RESETHAND);
+  std::signal(SIGXFSZ, SIG_IGN);
 }
 
 int CaughtStopSignal() {

@@ -9,6 +9,8 @@
 namespace os {
 
 // Installs the handlers; call before any library installs its own (SDL leaves them alone).
+// SIGXFSZ is ignored as well: a write past the file-size limit (ulimit -f) then fails like any
+// other, is reported, and its half-made file is removed, instead of the program being killed.
 void CatchStopSignals();
 // The first stop signal caught, 0 while none has come.
 int CaughtStopSignal();

@@ -1,0 +1,44 @@
+// The files a run leaves: an output that fails leaves the file it was to replace as it was and
+// nothing half made beside it, and options whose files would never be made are refused.
+#include "tests/cli/cli_fixture.h"
+
+namespace {
+
+using namespace cli_test;
+
+// The names in the scratch folder that a writer left there on its way (.vesna-XXXXXX).
+std::vector<std::string> HalfMade(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.path().filename().string().starts_with(".vesna-"))
+      names.push_back(entry.path().filename().string());
+  return names;
+}
+
+// Over the file-size limit a write fails with "File too large" instead of killing vesna.
+TEST_F(Cli, WriteOverTheFileSizeLimitIsReportedAndLeavesTheOldFile) {
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--save-card card.vesna").status, 0);
+  const std::string card = ReadText(dir_ / "card.vesna");
+  const Result r = Run("/bin/sh", std::string("-c 'ulimit -f 8; exec ") + VESNA_PROGRAM +
+                                      " --save-card card.vesna'");
+  Expect(r, {"--save-card under ulimit -f", 1, "card.vesna: File too large"});
+  EXPECT_EQ(ReadText(dir_ / "card.vesna"), card);
+  EXPECT_EQ(HalfMade(dir_), std::vector<std::string>{});
+}
+
+// --dump-data and --save-card exit before any run: a recording named with them is refused.
+TEST_F(Cli, RecordingsThatNoRunWouldMakeAreRefused) {
+  const Case cases[] = {
+      {"--dump-data d --wav w.wav --video v.mp4", 2,
+       "--dump-data d writes the data and exits without a run, so --wav w.wav would not be "
+       "recorded"},
+      {"--save-card c.vesna --headless --png-dir frames", 2,
+       "--save-card c.vesna keeps the card and exits without a run, so --png-dir frames"},
+      {"--dump-data d --screenshot 5:s.png", 2, "--screenshot s.png would not be recorded"},
+  };
+  for (const Case& c : cases) Expect(Run(VESNA_PROGRAM, c.args), c);
+  for (const char* name : {"d", "c.vesna", "w.wav", "frames"})
+    EXPECT_FALSE(fs::exists(dir_ / name));
+}
+
+}  // namespace
