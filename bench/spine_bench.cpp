@@ -6,8 +6,8 @@
 
 #include "bench/yardstick.h"
 #include "driver/intro.h"
+#include "hosts/headless_host.h"
 #include "pc/clock.h"
-#include "pc/hosts/headless_host.h"
 #include "pc/machine.h"
 
 namespace {

@@ -15,14 +15,14 @@
 #include "driver/cli/video_cover.h"
 #include "driver/cli/window_icon.h"
 #include "driver/intro.h"
+#include "hosts/headless_host.h"
+#include "hosts/record/loudness.h"
+#include "hosts/run_options.h"
+#include "hosts/window.h"
 #include "music/analysis/song_pass.h"
 #include "os/files.h"
 #include "os/standard_output.h"
 #include "os/stop_signals.h"
-#include "pc/hosts/headless_host.h"
-#include "pc/hosts/record/loudness.h"
-#include "pc/hosts/run_options.h"
-#include "pc/hosts/window.h"
 #include "pc/machine.h"
 
 namespace {

@@ -4,10 +4,10 @@
 #include <array>
 #include <string_view>
 
+#include "base/crc32.h"
 #include "greeting/picture.h"
 #include "greeting/text.h"
 #include "greeting/tune.h"
-#include "pc/crc32.h"
 
 namespace greeting {
 namespace {
@@ -16,7 +16,7 @@ constexpr std::string_view kSignature = "VESNACD1";
 constexpr std::size_t kChunkHeader = 8;
 constexpr std::size_t kChunkTrailer = 4;
 
-using pc::Crc32;
+using base::Crc32;
 using Type = std::array<std::uint8_t, 4>;
 constexpr Type kText = {'T', 'E', 'X', 'T'};
 constexpr Type kFont = {'F', 'O', 'N', 'T'};

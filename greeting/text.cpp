@@ -5,9 +5,9 @@
 #include <optional>
 #include <unordered_set>
 
+#include "base/cp866.h"
 #include "data/builtin.h"
 #include "greeting/text_encoding.h"
-#include "pc/cp866.h"
 
 namespace greeting {
 namespace {
@@ -319,7 +319,7 @@ std::string WordsOf(std::span<const std::uint8_t> greeting, std::span<const char
     if (byte < kFirstCode) {
       words += static_cast<char>(byte);
     } else if (characters.empty()) {
-      words += Utf8(pc::Cp866ToUnicode(byte));
+      words += Utf8(base::Cp866ToUnicode(byte));
     } else {
       words +=
           Utf8(byte < characters.size() && characters[byte] != 0 ? characters[byte] : U'\uFFFD');

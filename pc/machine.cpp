@@ -2,7 +2,7 @@
 
 #include <cstddef>
 
-#include "pc/cp866.h"
+#include "base/cp866.h"
 
 namespace pc {
 
@@ -183,11 +183,11 @@ void Machine::DosPrintString(const std::uint8_t* text) {
   char buffer[256];
   std::size_t used = 0;
   for (const std::uint8_t* p = text; *p != '$'; ++p) {
-    if (used + kMaxUtf8Bytes > sizeof buffer) {
+    if (used + base::kMaxUtf8Bytes > sizeof buffer) {
       host_.ConsoleWrite({buffer, used});
       used = 0;
     }
-    used += Cp866ToUtf8(*p, buffer + used);
+    used += base::Cp866ToUtf8(*p, buffer + used);
   }
   host_.ConsoleWrite({buffer, used});
 }

@@ -2,16 +2,16 @@
 
 #include <array>
 
-#include "pc/crc32.h"
+#include "base/crc32.h"
 
 namespace trace {
 
 std::uint32_t ScreenCrc(const pc::FrameBuffer& screen) {
-  return pc::Crc32(std::span(screen).first(pc::kScreenBytes));
+  return base::Crc32(std::span(screen).first(pc::kScreenBytes));
 }
 
 std::uint32_t DacCrc(std::span<const std::uint8_t, 768> dac) {
-  return pc::Crc32(dac);
+  return base::Crc32(dac);
 }
 
 char* PutDecimal(char* out, std::uint64_t value) {

@@ -223,7 +223,7 @@ function vesnaEngine(port, canvas, wasmBinary) {
   }
   port.onmessage = (event) => receive(event.data);
 
-  // What the C++ side calls (pc/hosts/browser).
+  // What the C++ side calls (hosts/browser).
   const hooks = {
     clockMicroseconds: () => (clockTime() - (clock.origin ?? clockTime())) * 1e6,
     startClock: () => {

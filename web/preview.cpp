@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "base/crc32.h"
 #include "data/builtin.h"
 #include "greeting/card.h"
 #include "greeting/glyph_set.h"
 #include "greeting/text.h"
-#include "pc/crc32.h"
-#include "pc/hosts/frame_pixels.h"
+#include "hosts/frame_pixels.h"
 #include "pc/vga.h"
 #include "platform/platform.h"
 #include "scenes/scroller.h"
@@ -112,7 +112,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_glyph(int code_point) {
 
 // The CRC-32 of the screen's 64,000 colour indices after the last step, as a trace shows it.
 EMSCRIPTEN_KEEPALIVE std::uint32_t vesna_preview_screen_crc() {
-  return pc::Crc32({Current().screen.data(), static_cast<std::size_t>(platform::kPixels)});
+  return base::Crc32({Current().screen.data(), static_cast<std::size_t>(platform::kPixels)});
 }
 
 }  // extern "C"

@@ -7,7 +7,7 @@
 
 #include "greeting/picture.h"
 #include "greeting/text.h"
-#include "pc/hosts/run_options.h"
+#include "hosts/run_options.h"
 
 namespace driver {
 

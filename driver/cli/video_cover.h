@@ -4,7 +4,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/hosts/record/video_recorder.h"
+#include "hosts/record/video_recorder.h"
 
 namespace driver {
 

@@ -1,6 +1,6 @@
 // A frame's pixels in each display's layout: components scaled from 6 bits to 8 and placed
 // where that display reads them, opaque; a text screen is black.
-#include "pc/hosts/frame_pixels.h"
+#include "hosts/frame_pixels.h"
 
 #include <gtest/gtest.h>
 

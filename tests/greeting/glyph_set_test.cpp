@@ -6,10 +6,10 @@
 #include <string>
 #include <vector>
 
+#include "base/cp866.h"
 #include "data/builtin.h"
 #include "data/glyphs.h"
 #include "greeting/glyph_set.h"
-#include "pc/cp866.h"
 
 namespace greeting {
 namespace {
@@ -50,7 +50,7 @@ TEST(GlyphSetTest, EveryGlyphKeepsTheBottomRowClear) {
 TEST(GlyphSetTest, CodePage866CharactersKeepTheBuiltInGlyphs) {
   const auto font = data::Font();
   for (int byte = 32; byte < 256; ++byte) {
-    const char32_t c = pc::Cp866ToUnicode(static_cast<std::uint8_t>(byte));
+    const char32_t c = base::Cp866ToUnicode(static_cast<std::uint8_t>(byte));
     const std::vector<std::uint8_t> builtin(&font[byte * kGlyphRows],
                                             &font[(byte + 1) * kGlyphRows]);
     if (font[byte * kGlyphRows + kGlyphRows - 1] != 0) {

@@ -5,9 +5,9 @@
 
 #include <string>
 
+#include "hosts/headless_host.h"
+#include "hosts/real_time_host.h"
 #include "pc/clock.h"
-#include "pc/hosts/headless_host.h"
-#include "pc/hosts/real_time_host.h"
 #include "pc/machine.h"
 
 namespace {

@@ -1,7 +1,7 @@
 // VgmWriter: the file read back by an independent parser, and its failures.
 #include <gtest/gtest.h>
 
-#include "pc/hosts/record/vgm_writer.h"
+#include "hosts/record/vgm_writer.h"
 #include "tests/recording/file_bytes.h"
 
 namespace {

@@ -10,9 +10,9 @@
 #include <numbers>
 #include <vector>
 
-#include "pc/hosts/record/loudness.h"
-#include "pc/hosts/record/video_frame.h"
-#include "pc/hosts/record/video_preset.h"
+#include "hosts/record/loudness.h"
+#include "hosts/record/video_frame.h"
+#include "hosts/record/video_preset.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 #include <filesystem>
 #include <memory>
 
-#include "pc/hosts/record/wav_writer.h"
+#include "hosts/record/wav_writer.h"
 #include "tests/recording/file_bytes.h"
 
 namespace {

@@ -6,8 +6,8 @@
 #include <string_view>
 #include <vector>
 
+#include "base/cp866.h"
 #include "data/builtin.h"
-#include "pc/cp866.h"
 #include "scenes/scroller.h"
 
 namespace scenes {
@@ -66,7 +66,7 @@ TEST(GreetingTextTest, HoldsTheFortyOneLinesEndedByAZero) {
   std::vector<std::uint8_t> expected;
   for (const GreetingLine& line : kGreeting) {
     expected.insert(expected.end(), line.leading_spaces, ' ');
-    for (char32_t c : line.text) expected.push_back(pc::UnicodeToCp866(c).value());
+    for (char32_t c : line.text) expected.push_back(base::UnicodeToCp866(c).value());
     expected.push_back('\n');
   }
   expected.push_back(0);  // line 41 is the empty line the 0 ends
@@ -125,7 +125,7 @@ TEST(FontTest, CyrillicLettersBorrowOnlyTrueLookAlikes) {
   const std::string_view latin = "ABE3KMHOPCTXaeopcyx";
   for (std::uint8_t c : Letters()) {
     if (c < 128) continue;
-    const std::size_t pair = cyrillic.find(pc::Cp866ToUnicode(c));
+    const std::size_t pair = cyrillic.find(base::Cp866ToUnicode(c));
     for (int l = 33; l <= 126; ++l) {
       const bool look_alike = pair != std::u32string_view::npos && latin[pair] == l;
       EXPECT_EQ(Glyph(c) == Glyph(static_cast<std::uint8_t>(l)), look_alike)

@@ -4,7 +4,7 @@
 #include <numeric>
 #include <vector>
 
-#include "pc/hosts/gain.h"
+#include "hosts/gain.h"
 
 namespace {
 

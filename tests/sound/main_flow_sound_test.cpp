@@ -4,7 +4,7 @@
 
 #include <vector>
 
-#include "pc/hosts/main_flow_sound.h"
+#include "hosts/main_flow_sound.h"
 
 namespace {
 

@@ -6,9 +6,9 @@
 #include <cstdlib>
 #include <thread>
 
+#include "hosts/sound_device.h"
+#include "hosts/wall_clock.h"
 #include "pc/clock.h"
-#include "pc/hosts/sound_device.h"
-#include "pc/hosts/wall_clock.h"
 
 namespace {
 

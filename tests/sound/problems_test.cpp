@@ -1,7 +1,7 @@
 // What the sound device reports is what a listener heard: nothing for lateness below hearing.
 #include <gtest/gtest.h>
 
-#include "pc/hosts/sound_device.h"
+#include "hosts/sound_device.h"
 
 namespace {
 

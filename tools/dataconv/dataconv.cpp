@@ -18,7 +18,7 @@
 #include <string>
 #include <vector>
 
-#include "pc/cp866.h"
+#include "base/cp866.h"
 
 namespace {
 
@@ -58,7 +58,7 @@ Bytes ToCp866(const std::string& text, const std::string& where) {
   int line = 1;
   for (std::size_t i = 0; i < text.size();) {
     const char32_t c = NextCodePoint(text, i, where);
-    const auto byte = pc::UnicodeToCp866(c);
+    const auto byte = base::UnicodeToCp866(c);
     if (!byte) Fail(where + ":" + std::to_string(line), "a character code page 866 lacks");
     out.push_back(*byte);
     if (c == '\n') ++line;

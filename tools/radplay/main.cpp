@@ -6,6 +6,11 @@
 #include <memory>
 #include <vector>
 
+#include "hosts/headless_host.h"
+#include "hosts/live/live_host.h"
+#include "hosts/live/terminal.h"
+#include "hosts/real_time_host.h"
+#include "hosts/run_options.h"
 #include "music/analysis/song_pass.h"
 #include "music/analysis/validator.h"
 #include "music/loader.h"
@@ -14,14 +19,10 @@
 #include "os/standard_output.h"
 #include "os/stop_signals.h"
 #include "pc/clock.h"
-#include "pc/hosts/headless_host.h"
-#include "pc/hosts/real_time_host.h"
-#include "pc/hosts/run_options.h"
 #include "pc/machine.h"
 #include "platform/platform.h"
 #include "tools/radplay/module_info.h"
 #include "tools/radplay/options.h"
-#include "tools/radplay/terminal.h"
 
 namespace {
 
@@ -29,6 +30,7 @@ using music::kLongestPassSeconds;
 using music::kLongestPassTicks;
 constexpr std::size_t kLargestModule = 65'536;  // positions in a module are 16-bit
 
+using radplay::LiveHost;
 using radplay::TickClock;
 
 int Fail(const std::string& message, int code) {
@@ -91,37 +93,6 @@ std::string Progress(const music::Player& player, std::uint64_t tick, const Stop
   std::snprintf(text, sizeof text, "  pattern %u  line %2u", pattern, unsigned{player.CurrentLine});
   return line + text;
 }
-
-// radplay's live host: the terminal's keys are read while the clock waits, paused or not.
-class LiveHost final : public pc::RealTimeHost {
- public:
-  explicit LiveHost(radplay::Terminal& terminal) : terminal_(terminal) {}
-  // Reads the keys; true once play should stop.
-  bool Keys() {
-    using Key = radplay::Terminal::Key;
-    const Key key = terminal_.ReadKey();
-    if (key == Key::kPause) {
-      SetPaused(!paused());
-      terminal_.ShowProgress(paused() ? last_line_ + "  [paused: Space or P goes on]" : last_line_);
-    }
-    if (key == Key::kStop || key == Key::kNext || os::CaughtStopSignal() != 0) {
-      SetPaused(false);
-      stop_ = true;
-    }
-    return stop_;
-  }
-  void Show(const std::string& line) {
-    last_line_ = line;
-    if (!paused()) terminal_.ShowProgress(line);
-  }
-
- private:
-  void TakeEvents() override { Keys(); }
-
-  radplay::Terminal& terminal_;
-  std::string last_line_;
-  bool stop_ = false;
-};
 
 // Headless play ends on Escape or N; there is nothing to pause.
 bool HeadlessKeys(radplay::Terminal& terminal) {
