@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include "hosts/record/png.h"
+#include "os/distinct_files.h"
 #include "os/standard_output.h"
 #include "os/stop_signals.h"
 #include "pc/machine.h"
@@ -48,6 +49,19 @@ std::string FramesAsTime(std::uint64_t frames) {
   return DotsAsTime(frames * kDotsPerFrame);
 }
 
+// Frames of an earlier run in the folder would pass for this run's: a longer run's last frames
+// would follow this one's. Only the names this program gives frames are removed.
+bool RemoveEarlierFrames(const std::string& dir, std::string& error) {
+  std::error_code ec;
+  for (auto it = std::filesystem::directory_iterator(dir, ec);
+       !ec && it != std::filesystem::directory_iterator(); it.increment(ec)) {
+    if (!os::IsFrameName(it->path().filename().string()) || !it->is_regular_file(ec)) continue;
+    if (!std::filesystem::remove(it->path(), ec)) break;
+  }
+  if (ec) error = dir + ": cannot remove the frames of an earlier run (" + ec.message() + ")";
+  return !ec;
+}
+
 }  // namespace
 
 Recording::~Recording() {
@@ -84,6 +98,7 @@ bool Recording::OpenOutputs(std::string& error) {
       error = options_.png_dir + ": " + ec.message();
       return false;
     }
+    if (!RemoveEarlierFrames(options_.png_dir, error)) return false;
   }
   if (!options_.wav_path.empty() || !options_.vgm_path.empty()) {
     sound_ = std::make_unique<SoundRecorder>();

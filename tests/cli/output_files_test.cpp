@@ -26,6 +26,19 @@ TEST_F(Cli, WriteOverTheFileSizeLimitIsReportedAndLeavesTheOldFile) {
   EXPECT_EQ(HalfMade(dir_), std::vector<std::string>{});
 }
 
+// A folder of frames holds this run's frames alone: an earlier, longer run's are gone, other
+// files stay.
+TEST_F(Cli, FramesFolderLosesAnEarlierRunsFrames) {
+  fs::create_directories(dir_ / "frames");
+  for (const char* name : {"999999.png", "000001.png", "notes.png", "0001.png"})
+    Write(std::string("frames/") + name, {1, 2, 3});
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--headless --keys esc@1 --png-dir frames").status, 0);
+  EXPECT_FALSE(fs::exists(dir_ / "frames/999999.png"));
+  EXPECT_GT(fs::file_size(dir_ / "frames/000001.png"), 3u);
+  EXPECT_TRUE(fs::exists(dir_ / "frames/notes.png"));
+  EXPECT_TRUE(fs::exists(dir_ / "frames/0001.png"));
+}
+
 // --dump-data and --save-card exit before any run: a recording named with them is refused.
 TEST_F(Cli, RecordingsThatNoRunWouldMakeAreRefused) {
   const Case cases[] = {
