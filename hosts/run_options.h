@@ -36,7 +36,7 @@ struct RunOptions {
   std::uint64_t vgm_loop_to = 0;
   std::string png_dir;
   std::string video_path;
-  const VideoPreset* video_preset = nullptr;  // none: exact
+  const VideoPreset* video_preset = nullptr;  // none: message
   std::uint64_t video_frames = 0;  // how many retraces the recorded run lasts, for its progress
   double video_levelling_db = 0;   // brings the video's sound to kVideoLoudness
   VideoCover video_cover;

@@ -151,9 +151,9 @@ pauses; F12 saves the frame on show as vesna-NNN.png (320x200) and vesna-NNN-4x3
                       ffmpeg, headless; it ends with Escape at retrace 6200 unless --keys
                       has one (the greeting text has scrolled off by then). The first frame
                       is the picture; the sound is levelled to about -16 LUFS (--volume on top)
-  --preset NAME       the video's size: message (800x600 at 35.04 fps, under 16 MB for
-                      messengers and mail), hd (1440x1080 at 70.09 fps) or exact (the
-                      default: 1600x1200 at 70.09 fps, every pixel a 5x6 block)
+  --preset NAME       the video's size: message (the default: 800x600 at 35.04 fps, under
+                      16 MB for messengers and mail), hd (1440x1080 at 70.09 fps, to keep)
+                      or exact (1600x1200 at 70.09 fps, every pixel a 5x6 block)
   --dump-data DIR     write the data in use (the built-in items, or your own from the
                       options below) into DIR and exit
 

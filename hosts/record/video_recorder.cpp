@@ -23,7 +23,7 @@ bool VideoRecorder::Start(const VideoSettings& settings, std::string& error) {
     error = settings.path + ": the video must be a .mp4 or a .webm file";
     return false;
   }
-  preset_ = settings.preset != nullptr ? settings.preset : FindVideoPreset("exact");
+  preset_ = settings.preset != nullptr ? settings.preset : FindVideoPreset("message");
   format.preset = preset_;
   format.frames = (settings.retraces + preset_->retraces_per_frame - 1) /
                   static_cast<std::uint64_t>(preset_->retraces_per_frame);

@@ -30,7 +30,7 @@ struct VideoCover {
 
 struct VideoSettings {
   std::string path;
-  const VideoPreset* preset = nullptr;  // none: exact
+  const VideoPreset* preset = nullptr;  // none: message
   int volume_tenths = 0;                // the listener's volume, on top of the levelling
   double levelling_db = 0;              // brings the run's sound to kVideoLoudness
   std::uint64_t retraces = 0;           // the run's length, for the bitrate and the progress

@@ -43,18 +43,18 @@ TEST_F(Video, PresetsGiveTheirSizeRateColoursFirstFrameAndLoudness) {
       Run("ffmpeg", "-v error -i data/picture.bmp -f rawvideo -pix_fmt rgb24 picture.rgb").status,
       0);
   const struct {
+    const char* option;  // none: the default, the one for sending
     const char* preset;
     int width, height;
     const char* rate;
     double fps;
   } cases[] = {
-      {"message", 800, 600, "125875/3592", 35.04},
-      {"hd", 1440, 1080, "125875/1796", 70.09},
-      {"exact", 1600, 1200, "125875/1796", 70.09},
+      {"", "message", 800, 600, "125875/3592", 35.04},
+      {"--preset hd", "hd", 1440, 1080, "125875/1796", 70.09},
+      {"--preset exact", "exact", 1600, 1200, "125875/1796", 70.09},
   };
   for (const auto& c : cases) {
-    const Result r =
-        Run(VESNA_PROGRAM, std::string("--video clip.mp4 --keys esc@1 --preset ") + c.preset);
+    const Result r = Run(VESNA_PROGRAM, std::string("--video clip.mp4 --keys esc@1 ") + c.option);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Who made this intro:"), std::string::npos);
     std::ostringstream line;
