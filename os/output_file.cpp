@@ -39,7 +39,7 @@ OutputFile::~OutputFile() {
   if (fd_ >= 0) close(fd_);
 }
 
-bool OutputFile::Open(const std::string& path) {
+bool OutputFile::Open(const std::string& path, bool hold_unseekable) {
   if (fd_ >= 0) close(fd_);
   path_ = path;
   error_.clear();
@@ -54,19 +54,26 @@ bool OutputFile::Open(const std::string& path) {
   const bool file = stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode);
   fd_ = file ? open(path.c_str(), O_RDWR | kFlags, 0666) : -1;
   if (fd_ < 0) fd_ = open(path.c_str(), O_WRONLY | kFlags, 0666);
-  return fd_ >= 0 || FailErrno("cannot open");
+  if (fd_ < 0) return FailErrno("cannot open");
+  seekable_ = lseek(fd_, 0, SEEK_CUR) >= 0;
+  holding_ = hold_unseekable && !seekable_;
+  return true;
 }
 
 bool OutputFile::Write(const void* data, std::size_t size) {
   if (!error_.empty()) return false;
   if (fd_ < 0) return Fail("not open");
   const auto* bytes = static_cast<const std::uint8_t*>(data);
+  if (holding_) {
+    buffer_.insert(buffer_.end(), bytes, bytes + size);
+    return true;
+  }
   while (size > 0) {
     const std::size_t n = std::min(size, kBufferSize - buffer_.size());
     buffer_.insert(buffer_.end(), bytes, bytes + n);
     bytes += n;
     size -= n;
-    if (buffer_.size() == kBufferSize && !Flush()) return false;
+    if (buffer_.size() == kBufferSize && !holding_ && !Flush()) return false;
   }
   return true;
 }
@@ -80,12 +87,19 @@ bool OutputFile::Flush() {
 bool OutputFile::Patch(std::uint64_t offset, const void* data, std::size_t size) {
   if (!error_.empty()) return false;
   if (fd_ < 0) return Fail("not open");
+  if (holding_) {
+    if (offset > buffer_.size() || size > buffer_.size() - offset)
+      return Fail("patch past the end");
+    std::memcpy(buffer_.data() + offset, data, size);
+    return true;
+  }
   if (!Flush()) return false;
   return Mend(offset, data, size) || FailErrno("cannot write");
 }
 
 bool OutputFile::Close() {
   if (fd_ < 0) return error_.empty();
+  holding_ = false;
   if (error_.empty()) Flush();
   const int fd = fd_;
   fd_ = -1;

@@ -18,7 +18,12 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
   ~OutputFile();
 
-  bool Open(const std::string& path);
+  // A file that cannot seek (a pipe) takes the bytes as they come, and Patch fails there; with
+  // `hold_unseekable` it is given them all at Close instead, so that its header can still be
+  // patched first.
+  bool Open(const std::string& path, bool hold_unseekable = false);
+  // Whether Patch, ReadBack and Cut can reach bytes already written.
+  bool seekable() const { return seekable_; }
   bool Write(const void* data, std::size_t size);
   // Overwrites bytes already written at `offset`; writing goes on at the end.
   bool Patch(std::uint64_t offset, const void* data, std::size_t size);
@@ -44,7 +49,9 @@ class OutputFile {
   int fd_ = -1;
   std::string path_;
   std::string error_;
-  std::vector<std::uint8_t> buffer_;
+  std::vector<std::uint8_t> buffer_;  // held whole while `holding_`
+  bool seekable_ = false;
+  bool holding_ = false;
   std::uint64_t on_disk_ = 0;
 };
 

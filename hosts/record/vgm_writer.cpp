@@ -105,7 +105,8 @@ bool VgmWriter::Open(const std::string& path, std::string& error, const Gd3Tags&
   full_.clear();
   tail_ = 0;
   const auto header = Header();
-  if (!file_.Open(path) || !Put(header.data(), header.size())) {
+  // The header's offsets and counts are known only at the end: a pipe gets the file whole then.
+  if (!file_.Open(path, true) || !Put(header.data(), header.size())) {
     error = file_.error();
     return false;
   }

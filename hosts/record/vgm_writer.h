@@ -1,6 +1,7 @@
 // Streams YM3812 register writes to a VGM 1.51 file as they come, with a GD3 tag at the end.
 // The header's 32-bit fields bound a file: the limit is checked as each command is written, and
-// a file whose writes failed (a full disk) is mended to end after its last whole command.
+// a file whose writes failed (a full disk) is mended to end after its last whole command. A pipe
+// is given the whole file at the end, once its header is complete.
 #pragma once
 
 #include <cstdint>

@@ -34,8 +34,13 @@ std::array<std::uint8_t, kHeaderSize> Header() {
 bool WavWriter::Open(const std::string& path, std::string& error) {
   data_bytes_ = 0;
   full_.clear();
-  const auto header = Header();
-  if (!file_.Open(path) || !file_.Write(header.data(), header.size())) {
+  auto header = Header();
+  // A pipe's reader gets the sizes streams are given, the largest there are: read to the end.
+  if (file_.Open(path) && !file_.seekable()) {
+    os::PutLe32(&header[kRiffSizeOffset], 0xFFFFFFFFu);
+    os::PutLe32(&header[kDataSizeOffset], 0xFFFFFFFFu);
+  }
+  if (!file_.is_open() || !file_.Write(header.data(), header.size())) {
     error = file_.error();
     return false;
   }
@@ -83,13 +88,13 @@ bool WavWriter::Close(std::string& error) {
     const std::uint64_t on_disk = file_.on_disk();
     const std::uint64_t data_bytes =
         (on_disk - std::min<std::uint64_t>(on_disk, kHeaderSize)) & ~std::uint64_t{1};
-    if (on_disk >= kHeaderSize && file_.Cut(kHeaderSize + data_bytes) &&
+    if (file_.seekable() && on_disk >= kHeaderSize && file_.Cut(kHeaderSize + data_bytes) &&
         PatchSizes(data_bytes, true))
       error += "; the file is complete up to " + SamplesAsTime(data_bytes / 2, kSampleRate);
     file_.Close();
     return false;
   }
-  const bool patched = PatchSizes(data_bytes_, false);
+  const bool patched = !file_.seekable() || PatchSizes(data_bytes_, false);
   if (!file_.Close() || !patched) {
     error = file_.error();
     return false;

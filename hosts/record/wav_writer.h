@@ -1,5 +1,6 @@
 // Streams 16-bit mono PCM to a WAV file as it comes; the sizes are filled in at Close, and
-// mended to what reached the file when a write has failed on the way.
+// mended to what reached the file when a write has failed on the way. A pipe gets the header
+// of a stream, whose sizes are the largest there are.
 #pragma once
 
 #include <cstddef>

@@ -39,6 +39,23 @@ TEST_F(Cli, FramesFolderLosesAnEarlierRunsFrames) {
   EXPECT_TRUE(fs::exists(dir_ / "frames/0001.png"));
 }
 
+// To a pipe the WAV file is a stream's, its sizes the largest there are, and the VGM file comes
+// whole at the end: the same bytes as a file's but for the WAV header's sizes.
+TEST_F(Cli, SoundToAPipeIsWhole) {
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--headless --keys esc@1 --wav f.wav --vgm f.vgm").status, 0);
+  for (const char* kind : {"wav", "vgm"}) {
+    const Result r = Run("/bin/bash", std::string("-c 'set -o pipefail; ") + VESNA_PROGRAM +
+                                          " --headless --keys esc@1 --" + kind +
+                                          " /dev/stdout | cat > p." + kind + "'");
+    EXPECT_EQ(r.status, 0) << kind << ": " << r.err;
+  }
+  std::string wav = ReadText(dir_ / "f.wav");
+  ASSERT_GT(wav.size(), 44u);
+  wav.replace(4, 4, "\xff\xff\xff\xff").replace(40, 4, "\xff\xff\xff\xff");
+  EXPECT_TRUE(ReadText(dir_ / "p.wav") == wav);
+  EXPECT_TRUE(ReadText(dir_ / "p.vgm") == ReadText(dir_ / "f.vgm"));
+}
+
 // --dump-data and --save-card exit before any run: a recording named with them is refused.
 TEST_F(Cli, RecordingsThatNoRunWouldMakeAreRefused) {
   const Case cases[] = {
