@@ -7,6 +7,7 @@
 #include <cstdint>
 
 #include "pc/ports.h"
+#include "pc/program_machine.h"
 #include "pc/vector.h"
 
 namespace pc {
@@ -42,5 +43,7 @@ class Machine {
  private:
   FrameBuffer* screen_;
 };
+
+static_assert(ProgramMachine<Machine>);
 
 }  // namespace pc

@@ -11,6 +11,7 @@
 #include "pc/keyboard.h"
 #include "pc/opl2/timers.h"
 #include "pc/ports.h"
+#include "pc/program_machine.h"
 #include "pc/vector.h"
 #include "pc/vga.h"
 
@@ -92,5 +93,7 @@ class Machine {
   bool exited_ = false;
   std::uint8_t exit_code_ = 0;
 };
+
+static_assert(ProgramMachine<Machine>);
 
 }  // namespace pc
