@@ -116,7 +116,7 @@ async function cardApp(browser, origin, tools) {
   assert.equal(await page.$eval('#use-lilies', (radio) => radio.checked), true, 'a refused photo leaves the lilies');
   assert.equal(chunk(await cardOnShow(page), 'PICT').length, 0, 'and the card has the lilies too');
   await (await page.$('#picture')).uploadFile(join(tools.root, 'docs', 'picture.png'));
-  await page.waitForSelector('#picture-verdict.ok');
+  await page.waitForFunction(() => document.getElementById('picture-verdict').textContent.includes(': ready.'));
   assert.equal(await page.$eval('#use-photo', (radio) => radio.checked), true);
   await (await page.$('#tune')).uploadFile(join(tools.root, 'data', 'tune.rad'));
   await page.waitForSelector('#tune-verdict.ok');
@@ -193,7 +193,7 @@ async function dragPhoto(browser, origin, tools) {
   const page = await openMaker(browser, `${origin}/maker.html`, tools);
   const photo = join(tools.root, 'docs', 'greeting', 'coffee.jpg');
   await (await page.$('#picture')).uploadFile(photo);
-  await page.waitForSelector('#picture-verdict.ok');
+  await page.waitForFunction(() => document.getElementById('picture-verdict').textContent.includes(': ready.'));
   const centred = chunk(await cardOnShow(page), 'PICT');
   const box = await (await page.$('#preview-screen')).boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);

@@ -153,7 +153,7 @@ async function refusedLinks(browser, origin, tools) {
 // On a phone, upright and on its side: controls of 44x44 CSS px or more, "Tap", and the picture
 // whole at 4:3 in the window.
 async function phone(browser, origin, tools) {
-  for (const [width, height] of [[390, 844], [844, 390]]) {
+  for (const [width, height] of [[360, 640], [390, 844], [844, 390]]) {
     const page = await browser.newPage();
     await page.emulate({viewport: {width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, userAgent: ''});
     await page.goto(`${origin}/index.html`);
@@ -163,6 +163,12 @@ async function phone(browser, origin, tools) {
       const box = await (await page.$(selector)).boundingBox();
       assert.ok(box.width >= 44 && box.height >= 44, `${width}x${height}: ${selector} is ${box.width}x${box.height}`);
     }
+    const outside = await page.$$eval('#controls a, #controls button, #controls select', (controls, w) => controls
+        .filter((c) => c.offsetParent !== null)
+        .map((c) => [c.id || c.textContent, c.getBoundingClientRect()])
+        .filter(([, r]) => r.left < 0 || r.right > w)
+        .map(([id, r]) => `${id} ${r.left}..${r.right}`), width);
+    assert.deepEqual(outside, [], `${width}x${height}: every control of the bar lies inside the screen`);
     assert.equal(await page.$eval('#controls', (c) => getComputedStyle(c).opacity), '1', 'the bar is plain without hover');
     const box = await (await page.$('#screen')).boundingBox();
     assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01 && box.width <= width + 0.5 && box.height <= height + 0.5,

@@ -159,7 +159,7 @@ export async function videoTests(browser, origin, {openPage, scratch, root, vesn
   const page = await openPage(browser, `${origin}/maker.html`);
   await page.waitForSelector('body[data-ready]');
   await (await page.$('#picture')).uploadFile(join(root, 'docs', 'greeting', 'coffee.png'));
-  await page.waitForSelector('#picture-verdict.ok');
+  await page.waitForFunction(() => document.getElementById('picture-verdict').textContent.includes(': ready.'));
   for (const greeting of kGreetings) compareWithNative(vesna, await makeMessage(page, scratch, greeting), greeting);
 
   const folder = join(scratch, 'video-short');
