@@ -31,6 +31,7 @@ Intro::Intro(pc::Machine& m, const IntroData& in_use) : platform(m), tune(in_use
   platform.Picture = in_use.picture;
   scroller.Text = in_use.greeting;
   scroller.Font = in_use.font;
+  hearts.EscapeEnds = in_use.short_scenes;
   const auto logo = data::Logo();
   std::copy_n(logo.begin(), std::min(logo.size(), platform.PlaneA.size()), platform.PlaneA.begin());
   platform.player = &player;

@@ -20,6 +20,7 @@ struct IntroData {
   std::span<const std::uint8_t> greeting = data::Greeting();
   std::span<const std::uint8_t> font = data::Font();  // the font the greeting's bytes index
   std::span<const std::uint8_t> tune = data::Tune();
+  bool short_scenes = false;  // Escape ends the hearts too (vesna --short)
 };
 
 struct Intro {

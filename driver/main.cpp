@@ -12,6 +12,7 @@
 #include "driver/cli/command_line.h"
 #include "driver/cli/dump_data.h"
 #include "driver/cli/own_greeting.h"
+#include "driver/cli/short_run.h"
 #include "driver/cli/video_cover.h"
 #include "driver/cli/window_icon.h"
 #include "driver/intro.h"
@@ -138,7 +139,8 @@ int main(int argc, char** argv) {
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
     return 2;
   }
-  const driver::IntroData in_use = own.InUse();
+  driver::IntroData in_use = own.InUse();
+  in_use.short_scenes = options->short_run;
   if (!options->greeting.save_card.empty() &&
       !os::WriteOutputFile(options->greeting.save_card, greeting::WriteCard(own.AsCard()), error))
     return Fail(error, 1);
@@ -152,8 +154,11 @@ int main(int argc, char** argv) {
     const music::SongPass pass = music::FindSongPass(in_use.tune, music::kLongestPassTicks);
     if (pass.repeats) session.vgm_loop_from = pass.tracker.length() + 1;
   }
+  const driver::ShortRun short_run =
+      options->short_run ? driver::PlanShortRun(in_use.picture) : driver::ShortRun{};
+  session.keys.insert(session.keys.end(), short_run.keys.begin(), short_run.keys.end());
   if (options->headless) {
-    session.escape_at = driver::HeadlessEscapeRetrace(in_use.greeting);
+    session.escape_at = driver::HeadlessEscapeRetrace(in_use.greeting) - short_run.retraces_saved;
     if (!session.video_path.empty() && !VideoFolderWritable(session.video_path, error))
       return Fail(error, 1);
     if (!session.video_path.empty()) RehearseVideo(session, in_use);

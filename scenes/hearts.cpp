@@ -115,8 +115,9 @@ void HeartsScene(platform::Platform& p, Hearts& state) {
       DrawOutline(p.PlaneC, state);
     }
     SmearHearts(p.PlaneC);
-    platform::WaitRetraceAndShow(p, p.PlaneC);  // the hearts run their full length: no key
+    const std::uint8_t code = platform::WaitRetraceAndShow(p, p.PlaneC);
     state.PulsePhase = static_cast<std::uint8_t>(state.PulsePhase + 2);
+    if (state.EscapeEnds && code == platform::kEscapeScanCode) return;
   }
 }
 

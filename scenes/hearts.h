@@ -85,6 +85,9 @@ inline constexpr std::array<HeartRecord, 10> HeartList{{
 
 struct Hearts {
   std::uint8_t PulsePhase = 0;  // wraps on purpose
+  // The hearts run their full length; a short run (vesna --short) lets Escape end them as it
+  // ends the scenes before them.
+  bool EscapeEnds = false;
   std::array<HeartPoint, kHeartOutlinePoints> HeartPoints{};
 };
 

@@ -154,6 +154,9 @@ pauses; F12 saves the frame on show as vesna-NNN.png (320x200) and vesna-NNN-4x3
   --preset NAME       the video's size: message (the default: 800x600 at 35.04 fps, under
                       16 MB for messengers and mail), hd (1440x1080 at 70.09 fps, to keep)
                       or exact (1600x1200 at 70.09 fps, every pixel a 5x6 block)
+  --short             the burning logo, the tunnel and the hearts two seconds each, so the
+                      words rise within seconds and the whole runs about half as long
+                      (Escape pressed for you; with the window and with every recording)
   --dump-data DIR     write the data in use (the built-in items, or your own from the
                       options below) into DIR and exit
 
@@ -208,6 +211,8 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
       o.help = true;
     else if (arg == "--version")
       o.version = true;
+    else if (arg == "--short")
+      o.short_run = true;
     else if (arg == "--scale") {
       if (!value(v)) return std::nullopt;
       if (!ParseWhole(std::string_view(v), o.scale) || o.scale < 1 || o.scale > 16) {

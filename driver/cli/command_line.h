@@ -29,6 +29,7 @@ struct Options {
   bool mute = false;
   bool help = false;
   bool version = false;
+  bool short_run = false;  // --short: the scenes before the words cut short
   int scale = 3;
   std::string dump_dir;
   GreetingFiles greeting;
