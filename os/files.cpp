@@ -91,43 +91,75 @@ bool ReadInputFile(const std::string& path, std::size_t limit, const char* what,
 
 bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
                      std::string& error) {
+  Replacement file;
+  if (!file.Begin(path, error)) return false;
+  if (file.fd() < 0) return WriteInPlace(path, bytes, error);
+  if (!WriteAll(file.fd(), bytes)) return Failed(path, errno != 0 ? errno : EIO, error);
+  return file.Commit(error);
+}
+
+bool Replacement::Begin(const std::string& path, std::string& error) {
+  Drop();
+  path_ = target_ = path;
   struct stat st {};
-  const bool exists = stat(path.c_str(), &st) == 0;
+  replaces_ = stat(path.c_str(), &st) == 0;
   // A device or a pipe has nothing to replace, and a link that leads nowhere makes the file
   // it names: those are written as they are.
-  if ((exists && !S_ISREG(st.st_mode)) ||
-      (!exists && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode)))
-    return WriteInPlace(path, bytes, error);
-  std::string target = path;  // through a link, the file it names is replaced
-  if (char* real = exists ? realpath(path.c_str(), nullptr) : nullptr; real != nullptr) {
-    target = real;
+  in_place_ = (replaces_ && !S_ISREG(st.st_mode)) ||
+              (!replaces_ && lstat(path.c_str(), &st) == 0 && S_ISLNK(st.st_mode));
+  if (in_place_) return true;
+  if (char* real = replaces_ ? realpath(path.c_str(), nullptr) : nullptr; real != nullptr) {
+    target_ = real;  // through a link, the file it names is replaced
     std::free(real);
   }
   // A file that may not be written is not replaced either.
-  if (exists && access(target.c_str(), W_OK) != 0) return Failed(path, errno, error);
-  const std::filesystem::path parent = std::filesystem::path(target).parent_path();
-  std::string temp = (parent.empty() ? std::string(".") : parent.string()) + "/.vesna-XXXXXX";
-  const int fd = mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return Failed(path, errno, error);
-  SetHalfMadeFile(temp.c_str());
+  if (replaces_ && access(target_.c_str(), W_OK) != 0) return Failed(path, errno, error);
+  uid_ = st.st_uid;
+  gid_ = st.st_gid;
+  mode_ = st.st_mode & 07777;
+  const std::filesystem::path parent = std::filesystem::path(target_).parent_path();
+  temp_ = (parent.empty() ? std::string(".") : parent.string()) + "/.vesna-XXXXXX";
+  fd_ = mkostemp(temp_.data(), O_CLOEXEC);
+  if (fd_ < 0) {
+    temp_.clear();
+    return Failed(path, errno, error);
+  }
+  SetHalfMadeFile(temp_.c_str());
+  return true;
+}
+
+bool Replacement::Commit(std::string& error) {
+  if (in_place_) return true;
   int reason = 0;
   auto check = [&reason](bool ok) {
     if (!ok && reason == 0) reason = errno != 0 ? errno : EIO;
   };
-  check(WriteAll(fd, bytes));
-  if (exists) {
+  if (replaces_) {
     // The file it replaces keeps its owner and permissions, and is on disk before the rename.
-    check(fchown(fd, st.st_uid, st.st_gid) == 0 || errno == EPERM);
-    check(fchmod(fd, st.st_mode & 07777) == 0);
-    check(fsync(fd) == 0);
+    check(fchown(fd_, uid_, gid_) == 0 || errno == EPERM);
+    check(fchmod(fd_, static_cast<mode_t>(mode_)) == 0);
+    check(fsync(fd_) == 0);
   } else {
-    check(fchmod(fd, NewFileMode()) == 0);
+    check(fchmod(fd_, NewFileMode()) == 0);
   }
-  check(close(fd) == 0);
-  if (reason == 0) check(rename(temp.c_str(), target.c_str()) == 0);
-  if (reason != 0) unlink(temp.c_str());
+  check(close(fd_) == 0);
+  fd_ = -1;
+  if (reason == 0) check(rename(temp_.c_str(), target_.c_str()) == 0);
+  if (reason == 0) {
+    temp_.clear();
+    SetHalfMadeFile(nullptr);
+  }
+  Drop();
+  return reason == 0 || Failed(path_, reason, error);
+}
+
+void Replacement::Drop() {
+  if (fd_ >= 0) close(fd_);
+  fd_ = -1;
+  if (temp_.empty()) return;
+  unlink(temp_.c_str());
+  temp_.clear();
   SetHalfMadeFile(nullptr);
-  return reason == 0 || Failed(path, reason, error);
 }
 
 }  // namespace os

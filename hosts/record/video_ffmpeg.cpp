@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "hosts/record/video_output.h"
+#include "os/files.h"
 #include "os/stop_signals.h"
 #include "pc/clock.h"
 
@@ -43,7 +44,8 @@ void AddRawInput(std::vector<std::string>& args, std::vector<std::string> format
                            "-i", pipe});
 }
 
-std::vector<std::string> FfmpegArguments(const VideoFormat& f) {
+// `file`: where ffmpeg writes, which need not be named as the format is.
+std::vector<std::string> FfmpegArguments(const VideoFormat& f, const std::string& file) {
   const VideoPreset& p = *f.preset;
   std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel",
                                    "error",  "-nostdin",     "-y"};
@@ -76,7 +78,8 @@ std::vector<std::string> FfmpegArguments(const VideoFormat& f) {
     args.insert(args.end(),
                 {"-c:a", "aac", "-b:a", audio_rate, "-ar", "48000", "-movflags", "+faststart"});
   }
-  args.push_back("file:" + f.path);  // never read as an option or a protocol
+  args.insert(args.end(), {"-f", f.webm ? "webm" : "mp4"});
+  args.push_back("file:" + file);  // never read as an option or a protocol
   return args;
 }
 
@@ -134,6 +137,7 @@ class FfmpegOutput : public VideoOutput {
   std::uintmax_t FileSize() const;
 
   std::string path_;
+  os::Replacement file_;  // the video, written beside its name until complete
   pid_t child_ = -1;
   pid_t group_ = -1;  // ffmpeg's process group, which goes on after it with anything it started
   int video_fd_ = -1;
@@ -149,6 +153,7 @@ class FfmpegOutput : public VideoOutput {
 
 bool FfmpegOutput::Start(const VideoFormat& format, std::string& error) {
   path_ = format.path;
+  if (!file_.Begin(path_, error)) return false;
   int video[2], audio[2], said[2];
   if (!MakePipe(video) || !MakePipe(audio) || !MakePipe(said)) {
     error = std::string("cannot make pipes for ffmpeg: ") + std::strerror(errno);
@@ -163,7 +168,7 @@ bool FfmpegOutput::Start(const VideoFormat& format, std::string& error) {
   posix_spawnattr_init(&attributes);
   posix_spawnattr_setflags(&attributes, POSIX_SPAWN_SETPGROUP);
   posix_spawnattr_setpgroup(&attributes, 0);
-  std::vector<std::string> args = FfmpegArguments(format);
+  std::vector<std::string> args = FfmpegArguments(format, file_.written());
   std::vector<char*> argv;
   argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
@@ -266,7 +271,7 @@ void FfmpegOutput::ClosePipes() {
 
 std::uintmax_t FfmpegOutput::FileSize() const {
   std::error_code ec;
-  const std::uintmax_t size = std::filesystem::file_size(path_, ec);
+  const std::uintmax_t size = std::filesystem::file_size(file_.written(), ec);
   return ec ? 0 : size;
 }
 
@@ -291,7 +296,7 @@ void FfmpegOutput::AwaitEnd() {
     }
     if (more >= 2) {
       killed_by_hand_ = true;
-      Fail("ffmpeg was killed before it completed the file, which will not play");
+      Fail("ffmpeg was killed before it completed the file");
       return;
     }
     const auto now = std::chrono::steady_clock::now();
@@ -316,12 +321,14 @@ bool FfmpegOutput::Close(std::string& error) {
   group_ = -1;
   if (!failed_ && ffmpeg_ok) {
     if (!said_.empty()) std::fprintf(stderr, "%s", said_.c_str());
-    return true;
+    return file_.Commit(error);
   }
+  // What ffmpeg left would not play, and would have taken the place of a video that does.
+  file_.Drop();
   if (!failed_) what_ = "ffmpeg failed";
   const std::string said = killed_by_hand_ ? "" : OneLine(said_);
   error = path_ + ": " + what_ + (said.empty() ? "" : " (ffmpeg: " + said + ")") +
-          (killed_by_hand_ ? "" : "; the video is incomplete");
+          (file_.replaces() ? "; the earlier video is kept" : "; no video is made");
   return false;
 }
 

@@ -56,6 +56,33 @@ TEST_F(Cli, SoundToAPipeIsWhole) {
   EXPECT_TRUE(ReadText(dir_ / "p.vgm") == ReadText(dir_ / "f.vgm"));
 }
 
+// A video is written beside its name and takes its place only when complete: two runs to one
+// name leave one whole video, and ffmpeg failing leaves the video there was.
+TEST_F(Cli, VideoReplacesTheOldOneOnlyWhenComplete) {
+  if (std::system("command -v ffmpeg >/dev/null") != 0) GTEST_SKIP() << "no ffmpeg here";
+  const std::string run =
+      std::string(VESNA_PROGRAM) + " --headless --keys esc@1 --video same.mp4 --preset message";
+  Write("hello.txt", {'H', 'e', 'l', 'l', 'o', '\n'});
+  const Result both = Run("/bin/sh", "-c '" + run + " 2>first.txt & sleep 0.5; " + run +
+                                         " --text hello.txt; second=$?; wait $!; "
+                                         "exit $(($? * 16 + second))'");
+  EXPECT_EQ(both.status, 0) << both.err << ReadText(dir_ / "first.txt");
+  const Result decoded = Run("ffmpeg", "-v error -i same.mp4 -f null -");
+  EXPECT_EQ(decoded.status, 0);
+  EXPECT_TRUE(decoded.err.empty()) << decoded.err.substr(0, 300);
+
+  fs::create_directories(dir_ / "bin");
+  std::ofstream(dir_ / "bin/ffmpeg")
+      << "#!/bin/sh\nfor a; do last=$a; done\necho broken >\"${last#file:}\"\nexit 1\n";
+  fs::permissions(dir_ / "bin/ffmpeg", fs::perms::owner_all);
+  const std::string video = ReadText(dir_ / "same.mp4");
+  const Result failed = Run(VESNA_PROGRAM, "--headless --keys esc@1 --video same.mp4",
+                            "PATH=" + (dir_ / "bin").string() + ":$PATH");
+  Expect(failed, {"failing ffmpeg", 1, "; the earlier video is kept"});
+  EXPECT_TRUE(ReadText(dir_ / "same.mp4") == video);
+  EXPECT_EQ(HalfMade(dir_), std::vector<std::string>{});
+}
+
 // --dump-data and --save-card exit before any run: a recording named with them is refused.
 TEST_F(Cli, RecordingsThatNoRunWouldMakeAreRefused) {
   const Case cases[] = {

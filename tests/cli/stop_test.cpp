@@ -223,9 +223,9 @@ TEST_F(Stop, VideoEndsWhenFfmpegStopsReading) {
     const char* message;
   } cases[] = {
       {"exits", "head -c 1000 >/dev/null; echo 'cannot go on' >&2; exit 1", 1,
-       "clip.mp4: ffmpeg ended early (ffmpeg: cannot go on); the video is incomplete"},
+       "clip.mp4: ffmpeg ended early (ffmpeg: cannot go on); no video is made"},
       {"stalls", "head -c 1000 >/dev/null; echo 'stuck' >&2; exec sleep 1000", 1,
-       "clip.mp4: ffmpeg stopped reading (ffmpeg: stuck); the video is incomplete"},
+       "clip.mp4: ffmpeg stopped reading (ffmpeg: stuck); no video is made"},
       {"reads", "ls -l /proc/$$/fd >fds.txt; cat <&3 >/dev/null & cat >/dev/null; wait", 0,
        "clip.mp4: "},
   };
@@ -356,9 +356,9 @@ TEST_F(Stop, CtrlCFinishesTheVideoAndLeavesNoFfmpeg) {
       {"killed",
        "trap '' INT; cat <&3 >/dev/null & cat >/dev/null; wait; sleep 600 & echo $! >child; wait",
        3, 128 + SIGINT,
-       "clip.mp4: ffmpeg was killed before it completed the file, which will not play"},
+       "clip.mp4: ffmpeg was killed before it completed the file; the earlier video is kept"},
       {"stalled", "head -c 1000 >/dev/null; sleep 600 & echo $! >child; wait", 1, 128 + SIGTERM,
-       "clip.mp4: ffmpeg stopped reading; the video is incomplete"},
+       "clip.mp4: ffmpeg stopped reading; the earlier video is kept"},
   };
   const std::string path = std::getenv("PATH");
   setenv("PATH", ((dir_ / "bin").string() + ":" + path).c_str(), 1);
