@@ -90,11 +90,11 @@ std::string WithThousands(std::size_t n) {
   return out;
 }
 
-// A character of the text where it stands in the file.
+// A character of the text and the column of the file it stands at (0 for a space or hyphen the
+// layout adds).
 struct Cell {
   char32_t c = 0;
-  std::span<const std::uint8_t> glyph;
-  std::size_t line = 0, column = 0;
+  std::uint32_t column = 0;
 };
 
 // One line as the scroller shows it, and the line of the file it comes from.
@@ -107,22 +107,43 @@ bool IsSpace(const Cell& cell) {
   return cell.c == ' ';
 }
 
-std::size_t LeadingSpaces(const std::vector<Cell>& cells) {
+using Cells = std::span<const Cell>;
+
+std::size_t LeadingSpaces(Cells cells) {
   return static_cast<std::size_t>(std::find_if_not(cells.begin(), cells.end(), IsSpace) -
                                   cells.begin());
 }
 
-void TrimSpaces(std::vector<Cell>& cells) {
-  while (!cells.empty() && IsSpace(cells.back())) cells.pop_back();
-  cells.erase(cells.begin(), std::find_if_not(cells.begin(), cells.end(), IsSpace));
+std::size_t TrailingSpaces(Cells cells) {
+  return static_cast<std::size_t>(std::find_if_not(cells.rbegin(), cells.rend(), IsSpace) -
+                                  cells.rbegin());
 }
 
-// Where a line too long for the screen is broken: at the last space that fits with a word
-// before it, or after the 40th cell for a word longer than a line.
-std::size_t BreakAt(const std::vector<Cell>& cells) {
-  for (std::size_t at = kMaxLineCharacters; at > LeadingSpaces(cells); --at)
-    if (IsSpace(cells[at])) return at;
-  return kMaxLineCharacters;
+// The first row of a line too long for the screen, and where the rest of the line starts.
+struct Break {
+  std::size_t from = 0, to = 0;  // the cells the row shows
+  bool hyphen = false;           // and a hyphen after them
+  std::size_t next = 0;
+};
+
+// At the last space that fits with a word before it. A first word that fits a line but not
+// after the line's indentation keeps only the indentation that leaves room for it; a word
+// longer than a line is broken after its last hyphen that fits, else after 39 cells with a
+// hyphen added, its indentation left out.
+Break BreakOf(Cells cells) {
+  const std::size_t lead = LeadingSpaces(cells);
+  for (std::size_t at = kMaxLineCharacters; at > lead; --at)
+    if (IsSpace(cells[at])) return {0, at, false, at};
+  const auto word_end = std::find_if(cells.begin() + static_cast<std::ptrdiff_t>(lead),
+                                     cells.end(), IsSpace);
+  const auto word = static_cast<std::size_t>(word_end - cells.begin()) - lead;
+  if (word <= kMaxLineCharacters) {
+    const std::size_t from = lead + word - kMaxLineCharacters;
+    return {from, lead + word, false, lead + word};
+  }
+  for (std::size_t at = lead + kMaxLineCharacters - 1; at > lead; --at)
+    if (cells[at].c == '-') return {lead, at + 1, false, at + 1};
+  return {lead, lead + kMaxLineCharacters - 1, true, lead + kMaxLineCharacters - 1};
 }
 
 class Converter {
@@ -133,10 +154,10 @@ class Converter {
   TextResult Run() {
     if (in_.empty()) Report(1, 1, "the text is empty");
     while (at_ < in_.size()) Line();
-    if (rows_.size() > kMaxLines) {
-      Report(rows_[kMaxLines].line, 1,
+    if (row_count_ > kMaxLines) {
+      Report(first_line_over_, 1,
              "more than " + WithThousands(kMaxLines) + " lines (the text has " +
-                 WithThousands(rows_.size()) + ")");
+                 WithThousands(row_count_) + ")");
     }
     Emit();
     if (unlisted_ > 0) {
@@ -166,15 +187,14 @@ class Converter {
       ++column;
       const char32_t c = TakeCharacter();
       std::string what;
-      const auto glyph = GlyphFor(c, text_.encoding, what);
-      if (glyph.empty())
+      if (GlyphFor(c, text_.encoding, what).empty())
         Report(lines_, column, what);
       else
-        cells.push_back({c, glyph, lines_, column});
+        cells.push_back({c, static_cast<std::uint32_t>(column)});
     }
     if (at_ < in_.size() && in_[at_] == '\r') ++at_;
     if (at_ < in_.size()) ++at_;  // the line feed
-    Lay(std::move(cells), column);
+    Lay(cells, column);
   }
 
   // The character at at_: with the combining marks that follow it, the letter with those
@@ -193,57 +213,73 @@ class Converter {
 
   // The line's cells as rows, centred and wrapped as asked; `columns` counts its characters,
   // those with problems included.
-  void Lay(std::vector<Cell> cells, std::size_t columns) {
+  void Lay(Cells cells, std::size_t columns) {
     const std::size_t leading = options_.center ? LeadingSpaces(cells) : 0;
     if (options_.center) {
-      const std::size_t before = cells.size();
-      TrimSpaces(cells);
-      columns -= before - cells.size();
+      const std::size_t trailing = TrailingSpaces(cells.subspan(leading));
+      cells = cells.subspan(leading, cells.size() - leading - trailing);
+      columns -= leading + trailing;
     }
-    if (!options_.wrap && columns > kMaxLineCharacters) {
-      Report(lines_, leading + kMaxLineCharacters + 1,
-             "the line is " + std::to_string(columns) + " characters long; at most " +
-                 std::to_string(kMaxLineCharacters) + " fit across the screen");
+    if (!options_.wrap) {
+      if (columns > kMaxLineCharacters) {
+        Report(lines_, leading + kMaxLineCharacters + 1,
+               "the line is " + std::to_string(columns) + " characters long; at most " +
+                   std::to_string(kMaxLineCharacters) + " fit across the screen");
+      }
+      Add(cells);
+      return;
     }
-    while (options_.wrap && cells.size() > kMaxLineCharacters) {
-      const auto at = cells.begin() + static_cast<std::ptrdiff_t>(BreakAt(cells));
-      std::vector<Cell> row(cells.begin(), at);
-      while (!row.empty() && IsSpace(row.back())) row.pop_back();
-      Add(std::move(row));
-      cells.erase(cells.begin(), at);
-      cells.erase(cells.begin(), std::find_if_not(cells.begin(), cells.end(), IsSpace));
+    // Spaces past the last cell of the screen would only make empty rows.
+    while (cells.size() > kMaxLineCharacters && IsSpace(cells.back()))
+      cells = cells.first(cells.size() - 1);
+    const bool broken = cells.size() > kMaxLineCharacters;
+    while (cells.size() > kMaxLineCharacters) {
+      const Break at = BreakOf(cells);
+      const Cells row = cells.subspan(at.from, at.to - at.from);
+      Add(row.first(row.size() - TrailingSpaces(row)), at.hyphen);
+      cells = cells.subspan(at.next);
+      cells = cells.subspan(LeadingSpaces(cells));
     }
-    Add(std::move(cells));
+    if (!broken || !cells.empty()) Add(cells);
   }
 
-  void Add(std::vector<Cell> cells) {
-    if (options_.center && !cells.empty() && cells.size() < kMaxLineCharacters) {
-      const Cell space{' ', GlyphOf(' '), lines_, 0};
-      cells.insert(cells.begin(), (kMaxLineCharacters - cells.size()) / 2, space);
+  // A row, centred as asked; past the line limit only counted, since the text is refused.
+  void Add(Cells cells, bool hyphen = false) {
+    ++row_count_;
+    if (row_count_ > kMaxLines) {
+      if (row_count_ == kMaxLines + 1) first_line_over_ = lines_;
+      return;
     }
-    rows_.push_back({lines_, std::move(cells)});
+    Row row{lines_, {}};
+    const std::size_t shown = cells.size() + (hyphen ? 1 : 0);
+    if (options_.center && shown > 0 && shown < kMaxLineCharacters)
+      row.cells.assign((kMaxLineCharacters - shown) / 2, Cell{' ', 0});
+    row.cells.insert(row.cells.end(), cells.begin(), cells.end());
+    if (hyphen) row.cells.push_back({'-', cells.empty() ? 0 : cells.back().column});
+    rows_.push_back(std::move(row));
   }
 
   // The rows as the scroller's bytes, each character given its code when first used.
   void Emit() {
     FontBuilder font;
-    std::optional<Cell> first_too_many;
+    std::optional<std::pair<const Row*, Cell>> first_too_many;
     std::unordered_set<char32_t> too_many;
     for (const Row& row : rows_) {
       for (const Cell& cell : row.cells) {
-        if (const auto code = font.Code(cell.c, cell.glyph)) {
+        if (const auto code = font.Code(cell.c, GlyphOf(cell.c))) {
           result_.greeting.push_back(*code);
           continue;
         }
-        if (!first_too_many) first_too_many = cell;
+        if (!first_too_many) first_too_many.emplace(&row, cell);
         too_many.insert(cell.c);
       }
       result_.greeting.push_back('\n');
     }
     result_.greeting.push_back(0);
     if (first_too_many) {
-      Report(first_too_many->line, first_too_many->column,
-             Shown(first_too_many->c) + " is one different character too many: a greeting can " +
+      const auto& [row, cell] = *first_too_many;
+      Report(row->line, cell.column,
+             Shown(cell.c) + " is one different character too many: a greeting can " +
                  "use at most " + std::to_string(kMaxCharacters) + " (this text uses " +
                  std::to_string(font.Characters() + too_many.size()) + ")");
     }
@@ -265,7 +301,9 @@ class Converter {
   std::size_t at_ = 0;
   std::size_t lines_ = 0;
   std::size_t unlisted_ = 0;
-  std::vector<Row> rows_;
+  std::vector<Row> rows_;  // the first kMaxLines
+  std::size_t row_count_ = 0;
+  std::size_t first_line_over_ = 0;  // the line of the file the first row past them is from
   TextResult result_;
 };
 

@@ -24,7 +24,9 @@ struct Problem {
 };
 
 struct TextOptions {
-  bool wrap = false;    // a line longer than 40 cells goes on in the next, broken at a space
+  // A line longer than 40 cells goes on in the next, broken at a space (a word longer than a
+  // line where it must, with a hyphen); else such a line is refused.
+  bool wrap = true;
   bool center = false;  // each line, its spaces at both ends left out, in the middle
 };
 

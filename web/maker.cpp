@@ -27,7 +27,8 @@ std::vector<std::uint8_t> Copy(const std::uint8_t* data, int size) {
   return {data, data + size};
 }
 
-// The page's layout flags: 1 wraps long lines at a space (--wrap), 2 centres them (--center).
+// The page's layout flags: 1 wraps long lines at a space (without it, --no-wrap), 2 centres
+// them (--center).
 greeting::TextOptions Layout(int flags) {
   return {.wrap = (flags & 1) != 0, .center = (flags & 2) != 0};
 }

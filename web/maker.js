@@ -76,7 +76,7 @@
     if (!state.textOk) verdict('text-verdict', 'These words need mending before the greeting can show them:', false);
     else if (bytes.length === 0) verdict('text-verdict', 'No words: the built-in greeting text plays.', true);
     else verdict('text-verdict', 'The greeting can show these words.', true);
-    const layout = `${$('wrap').checked ? '&wrap' : ''}${$('center').checked ? '&center' : ''}`;
+    const layout = `${$('wrap').checked ? '' : '&nowrap'}${$('center').checked ? '&center' : ''}`;
     $('link').href = state.textOk ? `index.html#text=${base64Url(bytes)}${layout}` : 'index.html';
     $('link').hidden = !state.textOk || bytes.length === 0;
     // The photo's choices apply to a photo of the device; a card's picture comes made. Only a
@@ -480,7 +480,7 @@
     } finally {
       Module._free(size);
     }
-    $('wrap').checked = false;
+    $('wrap').checked = true;
     $('center').checked = false;
     $('use-photo').checked = state.picture !== null;
     $('use-lilies').checked = state.picture === null;
@@ -517,7 +517,7 @@
       return false;
     }
     $('text').value = words;
-    $('wrap').checked = fragment.has('wrap');
+    $('wrap').checked = !fragment.has('nowrap');
     $('center').checked = fragment.has('center');
     state.picture = state.photo = state.tune = null;
     $('use-lilies').checked = true;

@@ -136,7 +136,7 @@
       if (fragment.has('text')) {
         files['/greeting.txt'] = fromBase64Url(fragment.get('text'));
         options.push('--text', '/greeting.txt');
-        if (fragment.has('wrap')) options.push('--wrap');
+        if (fragment.has('nowrap')) options.push('--no-wrap');
         if (fragment.has('center')) options.push('--center');
       }
       const card = offline !== null ? offline.card : params.has('card') ? localStorage.getItem('vesna-card') : null;

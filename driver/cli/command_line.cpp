@@ -93,8 +93,12 @@ std::optional<bool> ParseGreetingOption(std::string_view arg, Arguments& args, G
                       : arg == "--save-card" ? &g.save_card
                                              : nullptr;
   if (path != nullptr) return args.Value(*path, error);
-  if (arg == "--wrap" || arg == "--center") {
-    (arg == "--wrap" ? g.text_options.wrap : g.text_options.center) = true;
+  if (arg == "--wrap" || arg == "--no-wrap") {
+    g.text_options.wrap = arg == "--wrap";
+    return true;
+  }
+  if (arg == "--center") {
+    g.text_options.center = true;
     return true;
   }
   if (arg == "--picture-fit") {
@@ -167,7 +171,8 @@ Your own greeting (with the window, --headless and every recording, --video incl
                       2,000 lines; a headless run's Escape then comes when your text has
                       scrolled off (retrace 6200 for the built-in text, 64 retraces more or
                       less for each line more or less)
-  --wrap              break lines longer than 40 characters at a space
+  --no-wrap           refuse lines longer than 40 characters instead of breaking them at a
+                      space (a word longer than a line with a hyphen), as --wrap does
   --center            put each line of the text in the middle of the screen
   --picture FILE      your photo (PNG, JPEG or BMP) instead of the lilies, scaled to fill the
                       4:3 screen and reduced to 255 colours

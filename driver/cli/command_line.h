@@ -19,7 +19,7 @@ struct GreetingFiles {
   std::string card;       // read first; --text, --picture and --tune replace its items
   std::string save_card;  // --save-card: where to keep the greeting in use
   greeting::PictureOptions picture_options;
-  greeting::TextOptions text_options;  // --wrap, --center
+  greeting::TextOptions text_options;  // --wrap, --no-wrap, --center
   bool Any() const { return !text.empty() || !picture.empty() || !tune.empty() || !card.empty(); }
 };
 

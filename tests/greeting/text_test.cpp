@@ -75,8 +75,11 @@ const Case kCases[] = {
      "t.txt:1:3: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself\n"
      "t.txt:1:6: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself\n"},
     {"40 characters", k40, u40 + U"\n", ""},
-    {"41 characters", k40 + "y\n", U"",
-     "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen\n"},
+    {"41 characters",
+     k40 + "y\n",
+     U"",
+     "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen\n",
+     {.wrap = false}},
     {"a glyph that reaches the cell's bottom", "\xE2\x96\x88", U"",
      "t.txt:1:1: '\xE2\x96\x88' (U+2588) cannot be used: its glyph reaches the bottom of the "
      "character cell and would smear up the screen\n"},
@@ -106,9 +109,10 @@ const Case kCases[] = {
      "t.txt:1:1: a tab; use spaces (the scroller has no tab stops)\n"
      "t.txt:2:41: '\xD7\xA9' (U+05E9) is Hebrew, written right to left: the greeting runs left to "
      "right only\n"
-     "t.txt:2:41: the line is 41 characters long; at most 40 fit across the screen\n"},
+     "t.txt:2:41: the line is 41 characters long; at most 40 fit across the screen\n",
+     {.wrap = false}},
 
-    // --wrap and --center
+    // Wrapped (unless --no-wrap) and --center
     {"wrapped at the last space that fits",
      "Happy International Women's Day, dear Mum and Gran!",
      U"Happy International Women's Day, dear\nMum and Gran!\n",
@@ -119,15 +123,25 @@ const Case kCases[] = {
      U"  " + std::u32string(37, U'a') + U"\nbb cc\n",
      "",
      {.wrap = true}},
-    {"wrapped: a word longer than a line is cut",
+    {"wrapped: a word longer than a line is broken with a hyphen",
      std::string(45, 'w') + " x",
-     std::u32string(40, U'w') + U"\nwwwww x\n",
+     std::u32string(39, U'w') + U"-\nwwwwww x\n",
      "",
      {.wrap = true}},
+    {"wrapped: a long word breaks after a hyphen of its own, not inside the indentation",
+     "   " + std::string(30, 'a') + "-" + std::string(20, 'b'),
+     std::u32string(30, U'a') + U"-\n" + std::u32string(20, U'b') + U"\n",
+     ""},
+    {"wrapped: an indented word that fits a line keeps what indentation leaves it room",
+     "    abcdefghijabcdefghijabcdefghijklmnopqr",
+     U"  abcdefghijabcdefghijabcdefghijklmnopqr\n",
+     ""},
+    {"wrapped: spaces after the 40th cell make no rows", "Hello" + std::string(40, ' '),
+     U"Hello" + std::u32string(35, U' ') + U"\n", ""},
     {"wrapped into more lines",
      std::string(100, 'z'),
-     std::u32string(40, U'z') + U"\n" + std::u32string(40, U'z') + U"\n" +
-         std::u32string(20, U'z') + U"\n",
+     std::u32string(39, U'z') + U"-\n" + std::u32string(39, U'z') + U"-\n" +
+         std::u32string(22, U'z') + U"\n",
      "",
      {.wrap = true}},
     {"centred, spaces at both ends left out",
@@ -135,11 +149,11 @@ const Case kCases[] = {
      std::u32string(19, U' ') + U"Hi\n" + std::u32string(18, U' ') + U"Mum\n\n" + u40 + U"\n",
      "",
      {.center = true}},
-    {"centred: a long line is still refused without --wrap",
+    {"centred: a long line is still refused with --no-wrap",
      "   " + k40 + "y  ",
      U"",
      "t.txt:1:44: the line is 41 characters long; at most 40 fit across the screen\n",
-     {.center = true}},
+     {.wrap = false, .center = true}},
     {"wrapped and centred",
      "Happy International Women's Day, dear Mum and Gran!",
      U" Happy International Women's Day, dear\n" + std::u32string(13, U' ') + U"Mum and Gran!\n",
@@ -154,6 +168,12 @@ const Case kCases[] = {
      U"",
      "t.txt:1001:1: more than 2,000 lines (the text has 2,002)\n",
      {.wrap = true}},
+    {"a line of a mebibyte, wrapped", Lines(1, [] {
+       std::string s;
+       while (s.size() < (1u << 20)) s += "abcdefghi ";
+       return s;
+     }()),
+     U"", "t.txt:1:1: more than 2,000 lines (the text has 26,215)\n"},
 };
 
 TEST(TextTest, TableOfInputs) {
@@ -305,7 +325,7 @@ TEST(TextTest, AFileOfAnotherKindIsNamedInOneLine) {
 TEST(TextTest, ProblemsBeyondTwentyAreCountedInOneLine) {
   std::string lines = Lines(25, "\t");
   lines += std::string(41, 'x');
-  const TextResult r = ConvertText(Bytes(lines));
+  const TextResult r = ConvertText(Bytes(lines), {.wrap = false});
   ASSERT_EQ(r.problems.size(), kMaxProblems + 1);
   EXPECT_EQ(Describe("t.txt", r.problems[kMaxProblems - 1]),
             "t.txt:20:1: a tab; use spaces (the scroller has no tab stops)");
@@ -316,7 +336,7 @@ TEST(TextTest, FortyCyrillicLettersFitAndFortyOneDoNot) {
   std::string forty;
   for (int i = 0; i < 40; ++i) forty += "ж";
   EXPECT_TRUE(ConvertText(Bytes(forty)).ok());
-  EXPECT_EQ(Messages(ConvertText(Bytes(forty + "ж"))),
+  EXPECT_EQ(Messages(ConvertText(Bytes(forty + "ж"), {.wrap = false})),
             "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen\n");
 }
 

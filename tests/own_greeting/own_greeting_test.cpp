@@ -76,7 +76,7 @@ class OwnGreeting : public testing::Test {
 
 TEST_F(OwnGreeting, EveryProblemOfATextIsReportedAndNothingRuns) {
   Write("bad.txt", "Hello, Mum!\r\n\tand Dad\r\ncaf\xD7\xA9 " + std::string(40, '.') + "\n");
-  const Result r = Vesna("--headless --text bad.txt --trace t.txt");
+  const Result r = Vesna("--headless --text bad.txt --no-wrap --trace t.txt");
   EXPECT_EQ(r.status, 2);
   EXPECT_EQ(r.err,
             "bad.txt:2:1: a tab; use spaces (the scroller has no tab stops)\n"
@@ -156,12 +156,16 @@ TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytesAndFont) {
   }
 }
 
-// --wrap and --center lay the text out before it is converted, as the converter does.
+// Long lines wrap unless --no-wrap; --center lays the text out before it is converted, as the
+// converter does.
 TEST_F(OwnGreeting, WrapAndCenterLayTheTextOut) {
   const std::string text = "Happy International Women's Day, dear Mum and Gran!\n";
   Write("long.txt", text);
-  EXPECT_EQ(Vesna("--headless --text long.txt --dump-data d").err,
+  EXPECT_EQ(Vesna("--headless --text long.txt --no-wrap --dump-data d").err,
             "long.txt:1:41: the line is 51 characters long; at most 40 fit across the screen\n");
+  ASSERT_EQ(Vesna("--text long.txt --dump-data d").status, 0);
+  EXPECT_EQ(ReadBytes(dir_ / "d/greeting.raw"),
+            greeting::ConvertText(Bytes(text.begin(), text.end()), {.wrap = true}).greeting);
   ASSERT_EQ(Vesna("--text long.txt --wrap --center --dump-data d").status, 0);
   EXPECT_EQ(ReadBytes(dir_ / "d/greeting.raw"),
             greeting::ConvertText(Bytes(text.begin(), text.end()), {.wrap = true, .center = true})

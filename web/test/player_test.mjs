@@ -117,13 +117,13 @@ async function clicks(browser, origin, tools) {
 async function refusedLinks(browser, origin, tools) {
   const cases = [
     ['a character outside the font', Buffer.from('Hello\nwith a party 🎉\n'), /^line 2, column 14: .*🎉/],
-    ['a line too long', Buffer.from('x'.repeat(41) + '\n'), /^line 1\b/],
+    ['a line too long', Buffer.from('x'.repeat(41) + '\n'), /^line 1\b/, '&nowrap'],
     ['2,001 lines', Buffer.from('a\n'.repeat(2001)), /2,?00[01]|lines/],
     ['invalid UTF-8', Buffer.from([0x61, 0xff, 0x62, 0x0a]), /UTF-8/],
-    ['several problems', Buffer.from('🎉\nok\n🎉\n' + 'y'.repeat(45) + '\n'), /^line 1, column 1: /],
+    ['several problems', Buffer.from('🎉\nok\n🎉\n' + 'y'.repeat(45) + '\n'), /^line 1, column 1: /, '&nowrap'],
   ];
-  for (const [name, text, first] of cases) {
-    const page = await tools.openPage(browser, `${origin}/index.html#text=${text.toString('base64url')}`);
+  for (const [name, text, first, layout = ''] of cases) {
+    const page = await tools.openPage(browser, `${origin}/index.html#text=${text.toString('base64url')}${layout}`);
     await page.waitForSelector('#start:not([disabled])');
     await page.click('#start');
     await page.waitForSelector('#problem:not([hidden]) li', {timeout: 30_000});
