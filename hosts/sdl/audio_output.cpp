@@ -77,11 +77,21 @@ void AudioOutput::Resume(std::chrono::nanoseconds paused_for) {
   Sdl().PauseAudioDevice(device_, 0);
 }
 
+// A full queue means the audio thread has stalled for over a second: the write waits on the
+// main flow's side rather than the main flow blocking.
 void AudioOutput::Push(const Instant& when, std::uint8_t reg, std::uint8_t value) {
-  const std::uint64_t sample = when.OplSample();
-  // A full queue means the audio thread has stalled for over a second: the write is dropped
-  // rather than the main flow blocked.
-  queue_.TryPush({sample, reg, value});
+  const opl2::StampedWrite write = {when.OplSample(), reg, value};
+  if (waiting_.empty() && queue_.TryPush(write)) return;
+  waiting_.push_back(write);
+  HandOn();
+}
+
+void AudioOutput::Reached(std::uint64_t /*dot*/) {
+  HandOn();
+}
+
+void AudioOutput::HandOn() {
+  while (!waiting_.empty() && queue_.TryPush(waiting_.front())) waiting_.pop_front();
 }
 
 // The device is modelled as playing what it was handed without a break, holding at most two

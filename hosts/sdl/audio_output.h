@@ -9,6 +9,7 @@
 #include <atomic>
 #include <chrono>
 #include <cstdint>
+#include <deque>
 #include <string>
 
 #include "hosts/sound_device.h"
@@ -37,12 +38,17 @@ class AudioOutput : public SoundDevice {
   void StartClock(std::chrono::steady_clock::time_point origin) override;
   // Queues the write for the audio thread.
   void Push(const Instant& when, std::uint8_t reg, std::uint8_t value) override;
+  // Hands on the writes that waited for room in the queue.
+  void Reached(std::uint64_t dot) override;
   void Silence() override { silenced_.store(true, std::memory_order_relaxed); }
   void Pause() override;
   void Resume(std::chrono::nanoseconds paused_for) override;
 
- private:
+  // SDL's callback, on the audio thread: the next `bytes` of sound.
   static void Callback(void* self, Uint8* stream, int bytes);
+
+ private:
+  void HandOn();
   void Fill(std::int16_t* out, std::size_t n);
   void NoteTiming(std::size_t n);
   std::int64_t SamplesAhead() const;
@@ -51,6 +57,10 @@ class AudioOutput : public SoundDevice {
   bool started_ = false;
   // Single producer (the main flow), single consumer (the audio thread): no lock needed.
   os::SpscQueue<opl2::StampedWrite, 1 << 16> queue_;
+  // Main flow only: the writes the queue had no room for, oldest first. Held back rather than
+  // dropped: a lost key-off leaves a note sounding. They reach the audio thread late, and
+  // are counted so when it plays them.
+  std::deque<opl2::StampedWrite> waiting_;
   opl2::StreamSynth synth_;  // touched by the audio thread only, once the device runs
   // Set once by the main flow before the first write; read by the audio thread.
   std::atomic<std::int64_t> origin_ns_{0};
