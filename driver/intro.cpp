@@ -32,7 +32,7 @@ Intro::Intro(pc::Machine& m, const IntroData& in_use) : platform(m), tune(in_use
   scroller.Text = in_use.greeting;
   scroller.Font = in_use.font;
   hearts.EscapeEnds = in_use.short_scenes;
-  const auto logo = data::Logo();
+  const auto logo = in_use.logo;
   std::copy_n(logo.begin(), std::min(logo.size(), platform.PlaneA.size()), platform.PlaneA.begin());
   platform.player = &player;
 }

@@ -20,7 +20,8 @@ struct IntroData {
   std::span<const std::uint8_t> greeting = data::Greeting();
   std::span<const std::uint8_t> font = data::Font();  // the font the greeting's bytes index
   std::span<const std::uint8_t> tune = data::Tune();
-  bool short_scenes = false;  // Escape ends the hearts too (vesna --short)
+  std::span<const std::uint8_t> logo = data::Logo();  // what plane A starts with
+  bool short_scenes = false;                          // Escape ends the hearts too (vesna --short)
 };
 
 struct Intro {

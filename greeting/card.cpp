@@ -7,6 +7,8 @@
 #include "base/crc32.h"
 #include "greeting/picture.h"
 #include "greeting/text.h"
+#include "greeting/title.h"
+#include "greeting/title_check.h"
 #include "greeting/tune.h"
 
 namespace greeting {
@@ -23,6 +25,8 @@ constexpr Type kFont = {'F', 'O', 'N', 'T'};
 constexpr std::size_t kFontChunkBytes = kFontBytes + 256 * 4;
 constexpr Type kPicture = {'P', 'I', 'C', 'T'};
 constexpr Type kTune = {'T', 'U', 'N', 'E'};
+constexpr Type kLogo = {'L', 'O', 'G', 'O'};
+constexpr Type kTitle = {'T', 'I', 'T', 'L'};
 constexpr Type kEnd = {'E', 'N', 'D', ' '};
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -63,6 +67,10 @@ std::string CheckItem(const Type& type, std::span<const std::uint8_t> body) {
               std::to_string(body.size());
   if (type == kPicture) problem = CheckPicture(body);
   if (type == kTune) problem = CheckTune(body);
+  if (type == kLogo) problem = CheckLogo(body);
+  if (type == kTitle)
+    problem =
+        CheckTitleWords(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
   return problem.empty() ? problem : "chunk " + Name(type) + ": " + problem;
 }
 
@@ -71,6 +79,8 @@ std::vector<std::uint8_t>* Slot(Card& card, const Type& type) {
   if (type == kFont) return &card.font;
   if (type == kPicture) return &card.picture;
   if (type == kTune) return &card.tune;
+  if (type == kLogo) return &card.logo;
+  if (type == kTitle) return &card.title;
   return nullptr;
 }
 
@@ -176,6 +186,8 @@ std::vector<std::uint8_t> WriteCard(const Card& card) {
   if (!card.font.empty()) PutChunk(out, kFont, FontChunk(card));
   if (!card.picture.empty()) PutChunk(out, kPicture, card.picture);
   if (!card.tune.empty()) PutChunk(out, kTune, card.tune);
+  if (!card.logo.empty()) PutChunk(out, kLogo, card.logo);
+  if (!card.title.empty()) PutChunk(out, kTitle, card.title);
   PutChunk(out, kEnd, {});
   return out;
 }

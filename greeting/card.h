@@ -9,6 +9,8 @@
 //                    code stands for: 256 code points of 4 bytes (little-endian), 0 for none
 //             "PICT" the 65,078-byte BMP
 //             "TUNE" the module
+//             "LOGO" the burning logo's 64,000 bytes, drawn from a title of one's own
+//             "TITL" that title's words, UTF-8, so the card can be opened to be changed
 //             "END " length 0, the last chunk; nothing may follow it
 //
 // Each type appears at most once, in any order; one that is missing means the built-in item.
@@ -32,6 +34,8 @@ struct Card {
   std::vector<char32_t> characters;  // with a font: the character of each of its 256 codes
   std::vector<std::uint8_t> picture;
   std::vector<std::uint8_t> tune;
+  std::vector<std::uint8_t> logo;
+  std::vector<std::uint8_t> title;  // UTF-8
 };
 
 std::vector<std::uint8_t> WriteCard(const Card& card);

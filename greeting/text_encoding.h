@@ -20,6 +20,9 @@ struct DecodedText {
 
 DecodedText DecodeText(std::span<const std::uint8_t> file);
 
+// `c` written in UTF-8.
+std::string Utf8(char32_t c);
+
 // One line saying why the whole file is no text to convert (a picture, a document, a text in
 // another encoding), or empty when it is to be converted character by character.
 std::string NotATextProblem(std::span<const std::uint8_t> file);

@@ -1,5 +1,6 @@
 #include "driver/cli/command_line.h"
 
+#include "greeting/title.h"
 #include "os/arguments.h"
 #include "trace/key_script.h"
 #include "trace/keys.h"
@@ -93,6 +94,20 @@ std::optional<bool> ParseGreetingOption(std::string_view arg, Arguments& args, G
                       : arg == "--save-card" ? &g.save_card
                                              : nullptr;
   if (path != nullptr) return args.Value(*path, error);
+  if (arg == "--title") {
+    std::string words;
+    if (!args.Value(words, error)) return false;
+    if (const std::string problem = greeting::CheckTitle(words); !problem.empty()) {
+      error = "--title: " + problem;
+      return false;
+    }
+    g.title = std::move(words);
+    return true;
+  }
+  if (arg == "--title-on-picture") {
+    g.title_on_picture = true;
+    return true;
+  }
   if (arg == "--wrap" || arg == "--no-wrap") {
     g.text_options.wrap = arg == "--wrap";
     return true;
@@ -184,8 +199,12 @@ Your own greeting (with the window, --headless and every recording, --video incl
   --picture-style readable|natural   tone down bright parts so that the white text stands
                       out (default), or keep the photo's colours as they are
   --picture-dither diffusion|none   error diffusion (default) or none
+  --title TEXT        your words instead of "8 Марта" in the burning logo and on the lilies,
+                      in any script the text may use and Chinese, Japanese or Korean too:
+                      one line, or two with a line break in TEXT; at most 48 characters
+  --title-on-picture  draw the title on your own --picture as well
   --tune FILE.rad     a Reality AdLib Tracker 1.0 module instead of the built-in tune
-  --save-card FILE.vesna      keep the text, picture and tune in use in one file and exit
+  --save-card FILE.vesna      keep the text, title, picture and tune in use in one file and exit
   --card FILE.vesna   play a greeting kept with --save-card; --text, --picture and --tune
                       replace its items (a card named alone, without --card, is the same)
 
@@ -286,6 +305,10 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
   }
   if (o.session.video_preset != nullptr && o.session.video_path.empty()) {
     error = "--preset goes with --video";
+    return std::nullopt;
+  }
+  if (o.greeting.title_on_picture && !o.greeting.title) {
+    error = "--title-on-picture goes with --title";
     return std::nullopt;
   }
   if (o.headless) o.session.escape_at = trace::kHeadlessEscapeRetrace;

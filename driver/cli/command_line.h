@@ -20,7 +20,11 @@ struct GreetingFiles {
   std::string save_card;  // --save-card: where to keep the greeting in use
   greeting::PictureOptions picture_options;
   greeting::TextOptions text_options;  // --wrap, --no-wrap, --center
-  bool Any() const { return !text.empty() || !picture.empty() || !tune.empty() || !card.empty(); }
+  std::optional<std::string> title;    // --title: her words in the logo and on the lilies
+  bool title_on_picture = false;       // --title-on-picture: on her own photo too
+  bool Any() const {
+    return !text.empty() || !picture.empty() || !tune.empty() || !card.empty() || title;
+  }
 };
 
 struct Options {

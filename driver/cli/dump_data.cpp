@@ -31,7 +31,7 @@ bool DumpData(const std::string& dir, const IntroData& in_use, std::string& erro
     error = dir + ": " + ec.message();
     return false;
   }
-  const std::span<const std::uint8_t> items[] = {in_use.picture,  data::Logo(),    in_use.font,
+  const std::span<const std::uint8_t> items[] = {in_use.picture,  in_use.logo,     in_use.font,
                                                  in_use.greeting, data::Credits(), in_use.tune};
   static_assert(std::size(items) == std::size(kNames));
   for (std::size_t i = 0; i < std::size(items); ++i) {

@@ -1,9 +1,11 @@
 #include "driver/cli/own_greeting.h"
 
 #include "data/builtin.h"
+#include "data/title.h"
 #include "greeting/native/image_file.h"
 #include "greeting/text.h"
 #include "greeting/text_encoding.h"
+#include "greeting/title.h"
 #include "greeting/tune.h"
 #include "os/files.h"
 #include "trace/key_script.h"
@@ -33,6 +35,7 @@ bool OwnGreeting::Load(const GreetingFiles& files, std::vector<std::string>& pro
   if (!files.text.empty()) LoadText(files.text, files.text_options, problems);
   if (!files.picture.empty()) LoadPicture(files.picture, files.picture_options, problems);
   if (!files.tune.empty()) LoadTune(files.tune, problems);
+  if (files.title && problems.empty()) DrawTitle(*files.title, files.title_on_picture, problems);
   return problems.empty();
 }
 
@@ -99,6 +102,27 @@ bool OwnGreeting::LoadCard(const std::string& path, std::vector<std::string>& pr
   characters_ = std::move(card.characters);
   picture_ = std::move(card.picture);
   tune_ = std::move(card.tune);
+  logo_ = std::move(card.logo);
+  title_ = std::move(card.title);
+  return true;
+}
+
+// The title in the logo, and in the lilies' caption; on her own picture only when asked.
+bool OwnGreeting::DrawTitle(const std::string& title, bool on_own_picture,
+                            std::vector<std::string>& problems) {
+  std::string problem;
+  std::vector<std::uint8_t> logo, picture;
+  const bool lilies = picture_.empty();
+  if (!greeting::TitleLogo(title, logo, problem) ||
+      ((lilies || on_own_picture) &&
+       !greeting::CaptionPicture(title, lilies ? data::UncaptionedPicture() : picture_, picture,
+                                 problem))) {
+    problems.push_back("--title: " + problem);
+    return false;
+  }
+  logo_ = std::move(logo);
+  title_.assign(title.begin(), title.end());
+  if (!picture.empty()) picture_ = std::move(picture);
   return true;
 }
 
@@ -106,7 +130,7 @@ IntroData OwnGreeting::InUse() const {
   // A text without a font of its own is the built-in one or a card's from before fonts
   // travelled in cards: code page 866, shown with the built-in font.
   return {OwnOr(picture_, data::Picture()), OwnOr(text_, data::Greeting()),
-          OwnOr(font_, data::Font()), OwnOr(tune_, data::Tune())};
+          OwnOr(font_, data::Font()), OwnOr(tune_, data::Tune()), OwnOr(logo_, data::Logo())};
 }
 
 greeting::Card OwnGreeting::AsCard() const {
@@ -116,7 +140,9 @@ greeting::Card OwnGreeting::AsCard() const {
           font_,
           characters_,
           {in_use.picture.begin(), in_use.picture.end()},
-          {in_use.tune.begin(), in_use.tune.end()}};
+          {in_use.tune.begin(), in_use.tune.end()},
+          logo_,
+          title_};
 }
 
 std::uint64_t HeadlessEscapeRetrace(std::span<const std::uint8_t> text) {

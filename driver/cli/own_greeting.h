@@ -31,12 +31,15 @@ class OwnGreeting {
                    std::vector<std::string>& problems);
   bool LoadTune(const std::string& path, std::vector<std::string>& problems);
   bool LoadCard(const std::string& path, std::vector<std::string>& problems);
+  bool DrawTitle(const std::string& title, bool on_own_picture, std::vector<std::string>& problems);
 
   std::vector<std::uint8_t> text_;
   std::vector<std::uint8_t> font_;
   std::vector<char32_t> characters_;
   std::vector<std::uint8_t> picture_;
   std::vector<std::uint8_t> tune_;
+  std::vector<std::uint8_t> logo_;
+  std::vector<std::uint8_t> title_;  // UTF-8
 };
 
 // The retrace at which a headless run presses Escape when its key script has none: when the

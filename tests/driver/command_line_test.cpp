@@ -52,24 +52,46 @@ TEST(CommandLine, ACardNamedAloneIsPlayed) {
   EXPECT_TRUE(o->fullscreen);
 }
 
+TEST(CommandLine, ATitleAndWhereItIsDrawn) {
+  std::string error;
+  auto o = Parse({"--title", "Dzień Matki", "--picture", "me.jpg", "--title-on-picture"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_EQ(o->greeting.title, "Dzień Matki");
+  EXPECT_TRUE(o->greeting.title_on_picture);
+  EXPECT_TRUE(o->greeting.Any());
+  o = Parse({"--headless"}, error);
+  ASSERT_TRUE(o) << error;
+  EXPECT_FALSE(o->greeting.title);
+}
+
 // Every mistake is refused with a message that says what is wrong.
 TEST(CommandLine, MistakesAreRefusedWithAMessage) {
   const struct {
     std::vector<std::string> args;
     const char* message_part;
   } cases[] = {
-      {{"--bogus"}, "unknown option"},     {{"--trace"}, "needs a value"},
-      {{"--keys", "esc"}, "CODE@N"},       {{"--keys", "256@1"}, "CODE@N"},
-      {{"--keys", "1@0"}, "CODE@N"},       {{"--keys", "1@2,"}, "CODE@N"},
-      {{"--scale", "0"}, "--scale"},       {{"--scale", "x"}, "--scale"},
-      {{"--volume", "-40.1"}, "--volume"}, {{"--volume", "6.1"}, "--volume"},
-      {{"--volume", "-2.55"}, "--volume"}, {{"--volume", "1."}, "--volume"},
-      {{"--volume", "--1"}, "--volume"},   {{"--volume", ""}, "--volume"},
-      {{"--screenshot", "5"}, "N:FILE"},   {{"--screenshot", "0:a.png"}, "N:FILE"},
+      {{"--bogus"}, "unknown option"},
+      {{"--trace"}, "needs a value"},
+      {{"--keys", "esc"}, "CODE@N"},
+      {{"--keys", "256@1"}, "CODE@N"},
+      {{"--keys", "1@0"}, "CODE@N"},
+      {{"--keys", "1@2,"}, "CODE@N"},
+      {{"--scale", "0"}, "--scale"},
+      {{"--scale", "x"}, "--scale"},
+      {{"--volume", "-40.1"}, "--volume"},
+      {{"--volume", "6.1"}, "--volume"},
+      {{"--volume", "-2.55"}, "--volume"},
+      {{"--volume", "1."}, "--volume"},
+      {{"--volume", "--1"}, "--volume"},
+      {{"--volume", ""}, "--volume"},
+      {{"--screenshot", "5"}, "N:FILE"},
+      {{"--screenshot", "0:a.png"}, "N:FILE"},
       {{"a.vesna", "b.vesna"}, "'b.vesna': one card only"},
       {{"--card", "a.vesna", "b.vesna"}, "one card only"},
       {{"--wav", "a.mp3"}, "--wav a.mp3: .mp3 names another format"},
       {{"--vgm", "a.wav"}, "name it .vgm"},
+      {{"--title", " "}, "--title: the title is empty"},
+      {{"--title-on-picture"}, "--title-on-picture goes with --title"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -7,6 +7,7 @@
 #include "data/builtin.h"
 #include "greeting/card.h"
 #include "greeting/text.h"
+#include "greeting/title.h"
 #include "greeting/tune.h"
 
 namespace greeting {
@@ -42,6 +43,14 @@ TEST(CardTest, RoundTripKeepsEveryByte) {
   EXPECT_EQ(WordsOf(back.text, back.characters), "Hello, Mum!\nС 8 Марта! ♥ Dzień Kobiet\n");
   EXPECT_EQ(back.picture, card.picture);
   EXPECT_EQ(back.tune, card.tune);
+
+  Card titled = card;
+  const std::string title = "Dzień Matki";
+  ASSERT_TRUE(TitleLogo(title, titled.logo, problem)) << problem;
+  titled.title.assign(title.begin(), title.end());
+  ASSERT_TRUE(ReadCard(WriteCard(titled), back, problem)) << problem;
+  EXPECT_EQ(back.logo, titled.logo);
+  EXPECT_EQ(back.title, titled.title);
 
   Card text_only;
   text_only.text = card.text;
@@ -152,6 +161,13 @@ TEST(CardTest, ItemsAreCheckedAsTheirOptionsCheckThem) {
   Card font_only;
   font_only.font = full.font;
   EXPECT_EQ(Problem(font_only), "chunk 'FONT' without the 'TEXT' chunk it belongs to");
+  Card logo;
+  logo.logo.assign(kLogoBytes, kLogoLit);
+  EXPECT_EQ(Problem(logo),
+            "chunk 'LOGO': the logo has a pixel outside rows 41-147 and columns 16-294");
+  Card title;
+  title.title = {'a', '\t'};
+  EXPECT_EQ(Problem(title), "chunk 'TITL': the title holds U+0009, a control character");
   Card smearing = full;
   smearing.font[std::size_t{full.text[0]} * kGlyphRows + kGlyphRows - 1] = 0xFF;
   EXPECT_EQ(Problem(smearing), "chunk 'TEXT': line 1 holds a byte the scroller cannot show");

@@ -18,9 +18,12 @@
 #include <vector>
 
 #include "data/builtin.h"
+#include "data/title.h"
 #include "greeting/card.h"
 #include "greeting/picture_contrast.h"
 #include "greeting/text.h"
+#include "greeting/title.h"
+#include "scenes/burning_logo.h"
 #include "scenes/scroller.h"
 #include "tests/support/files.h"
 #include "tests/support/run_in_folder.h"
@@ -490,6 +493,86 @@ TEST_F(OwnGreeting, ACardKeepsTheGreetingAndADamagedOneIsRefused) {
       0);
   const auto builtin_font = data::Font();
   EXPECT_EQ(ReadBytes(dir_ / "old/font.raw"), Bytes(builtin_font.begin(), builtin_font.end()));
+}
+
+// The screen's CRC-32 on trace line `line`.
+std::string TraceScreen(const std::vector<std::string>& trace, std::size_t line) {
+  std::istringstream fields(trace.at(line - 1));
+  std::string n, code, screen;
+  fields >> n >> code >> screen;
+  return screen;
+}
+
+std::string Crc(const std::uint8_t* bytes) {
+  char crc[9];
+  std::snprintf(crc, sizeof crc, "%08lx", crc32(0, bytes, 64'000));
+  return crc;
+}
+
+// A title of her own is the burning logo's bitmap and the lilies' caption: the run shows the
+// picture --dump-data writes and burns the logo it writes, frame by frame as the scene's own
+// code makes them from those bytes.
+TEST_F(OwnGreeting, ATitleBurnsInTheLogoAndStandsOnTheLilies) {
+  const std::string title = "Dzień Matki i Kobiet";
+  ASSERT_EQ(Vesna("--headless --title '" + title + "' --dump-data data").status, 0);
+  const Bytes logo = ReadBytes(dir_ / "data/logo.raw");
+  Bytes expected;
+  std::string problem;
+  ASSERT_TRUE(greeting::TitleLogo(title, expected, problem)) << problem;
+  EXPECT_EQ(logo, expected);
+  EXPECT_EQ(greeting::CheckLogo(logo), "");
+  const Bytes picture = ReadBytes(dir_ / "data/picture.bmp");
+  ASSERT_TRUE(greeting::CaptionPicture(title, data::UncaptionedPicture(), expected, problem));
+  EXPECT_EQ(picture, expected);
+
+  ASSERT_EQ(Vesna("--headless --title '" + title + "' --trace trace.txt --keys esc@400").status, 0);
+  const std::vector<std::string> trace = Lines(dir_ / "trace.txt");
+  platform::Plane screen{};
+  for (int y = 0; y < 200; ++y)
+    std::copy_n(&picture[1078 + (199 - y) * 320], 320, &screen[y * 320]);
+  EXPECT_EQ(TraceScreen(trace, 1), Crc(screen.data()));
+
+  constexpr std::size_t kLogoStart = 64 + 60 + 64;
+  auto plane_a = std::make_unique<platform::Plane>();
+  auto plane_b = std::make_unique<platform::Plane>();
+  auto plane_c = std::make_unique<platform::Plane>();
+  std::copy(logo.begin(), logo.end(), plane_a->begin());
+  scenes::PrepareLogo(*plane_a);
+  scenes::BurningLogo state;
+  for (std::size_t frame = 1; frame <= 150; ++frame) {
+    scenes::UpdateOscillators(state);
+    scenes::StampLogo(*plane_a, *plane_c, state);
+    scenes::ZoomFeedback(*plane_c, *plane_b);
+    scenes::BlurAndDecay(*plane_b, *plane_c);
+    // Shown after the frame's retrace, so seen at the next one.
+    if (frame % 10 != 0) continue;
+    EXPECT_EQ(TraceScreen(trace, kLogoStart + frame + 1), Crc(plane_c->data())) << frame;
+  }
+
+  // On her own photo only when she asks; the logo always.
+  ASSERT_TRUE(Convert("-size 64x48 gradient:pink-navy photo.png"));
+  ASSERT_EQ(Vesna("--title Mum --picture photo.png --dump-data plain").status, 0);
+  ASSERT_EQ(Vesna("--title Mum --picture photo.png --title-on-picture --dump-data titled").status,
+            0);
+  ASSERT_EQ(Vesna("--picture photo.png --dump-data photo").status, 0);
+  EXPECT_EQ(ReadBytes(dir_ / "plain/picture.bmp"), ReadBytes(dir_ / "photo/picture.bmp"));
+  EXPECT_NE(ReadBytes(dir_ / "titled/picture.bmp"), ReadBytes(dir_ / "photo/picture.bmp"));
+  EXPECT_EQ(ReadBytes(dir_ / "plain/logo.raw"), ReadBytes(dir_ / "titled/logo.raw"));
+
+  // The card keeps the title's logo and words, and plays them.
+  ASSERT_EQ(Vesna("--title '" + title + "' --save-card t.vesna").status, 0);
+  ASSERT_EQ(Vesna("--card t.vesna --dump-data card").status, 0);
+  for (const char* item : {"logo.raw", "picture.bmp"})
+    EXPECT_EQ(ReadBytes(dir_ / "card" / item), ReadBytes(dir_ / "data" / item)) << item;
+  greeting::Card card;
+  const Bytes card_bytes = ReadBytes(dir_ / "t.vesna");
+  ASSERT_TRUE(greeting::ReadCard(card_bytes, card, problem)) << problem;
+  EXPECT_EQ(std::string(card.title.begin(), card.title.end()), title);
+
+  const Result r = Vesna("--headless --title '🦄' --trace t.txt");
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err.rfind("vesna: --title: '🦄' (U+1F984) is not in the title's fonts", 0), 0u)
+      << r.err;
 }
 
 }  // namespace

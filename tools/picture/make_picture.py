@@ -1,6 +1,6 @@
 """Draws the intro's opening picture and writes it as data/picture.bmp.
 
-usage: make_picture.py [OUT.bmp] [--preview OUT.png]
+usage: make_picture.py [OUT.bmp] [--preview OUT.png] [--bare BARE.bmp]
 """
 
 import argparse
@@ -34,35 +34,46 @@ def _to_register(level):
     return level * 4 + (level >> 4)
 
 
+def _remap(picture, sky, levels):
+    foreground = np.abs(picture - sky).max(axis=2) > FOREGROUND_STEP
+    dither = np.where(foreground, FOREGROUND_DITHER, SKY_DITHER)
+    return quantise.remap(quantise.to_dac(picture), levels, dither).astype(np.uint8)
+
+
 def build():
-    """Returns the 256x3 palette and 200x320 pixel indices."""
+    """Returns the 256x3 palette, the 200x320 pixel indices, and the same picture without its
+    caption in that palette (whose rose and outline colours a title drawn there uses)."""
     picture, sky = scene.render()
     foreground = np.abs(picture - sky).max(axis=2) > FOREGROUND_STEP
     dac = quantise.to_dac(picture)
     importance = np.where(foreground, FOREGROUND_IMPORTANCE, 1.0)
     levels = quantise.palette(dac, importance, PICTURE_COLOURS)
-    dither = np.where(foreground, FOREGROUND_DITHER, SKY_DITHER)
-    pixels = quantise.remap(dac, levels, dither).astype(np.uint8)
+    pixels = _remap(picture, sky, levels)
+    bare, _ = scene.render(with_caption=False)
+    bare_pixels = _remap(bare, sky, levels)
 
     palette = np.zeros((bmp.COLOURS, 3), dtype=np.uint8)
     palette[:len(levels)] = _to_register(levels)
     palette[WHITE] = 255
-    return palette, pixels
+    return palette, pixels, bare_pixels
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("out", nargs="?", default=DEFAULT_OUT)
     parser.add_argument("--preview", help="also write a 960x720 PNG of what the screen shows")
+    parser.add_argument("--bare", help="also write the picture without its caption")
     args = parser.parse_args(argv)
     try:
         caption.check_font()
     except caption.FontMissing as e:
         print(f"make_picture: {e}", file=sys.stderr)
         return 1
-    palette, pixels = build()
+    palette, pixels, bare_pixels = build()
     try:
         bmp.write(args.out, palette, pixels)
+        if args.bare:
+            bmp.write(args.bare, palette, bare_pixels)
         if args.preview:
             preview.write_png(args.preview, preview.view(palette, pixels))
     except OSError as e:

@@ -55,14 +55,16 @@ def _bouquet(ctx):
         lily.flower(ctx, x, y, size, rotation, tilt, turn)
 
 
-def render():
-    """Returns (picture, backdrop alone), both 200x320x3 float RGB."""
+def render(with_caption=True):
+    """Returns (picture, backdrop alone), both 200x320x3 float RGB; the picture without its
+    caption when asked, for a title of one's own drawn in its place."""
     sky = Canvas()
     backdrop.draw(sky.ctx)
     card = Canvas()
     backdrop.draw(card.ctx)
     _bouquet(card.ctx)
-    _caption(card.ctx)
+    if with_caption:
+        _caption(card.ctx)
     for x, y, size in SPARKLES:
         backdrop.sparkle(card.ctx, x, y, size)
     return card.pixels(), sky.pixels()
