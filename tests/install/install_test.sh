@@ -34,9 +34,9 @@ grep -q ':application/x-vesna-card:\*\.vesna' "$prefix/share/mime/globs2" || fai
 grep -qa 'VESNACD1' "$prefix/share/mime/magic" || fail "a card is not known by its first bytes"
 
 # Every asset the program is built from is listed with its source and licence.
-for f in "$source"/data/*.* "$source"/data/desktop/*.png; do
+for f in "$source"/data/*.* "$source"/data/desktop/*.png "$source"/data/title/*.*; do
   name=${f#"$source"/}
-  case $name in data/builtin.h | data/glyphs.h | data/CMakeLists.txt) continue ;; esac
+  case $name in data/builtin.h | data/glyphs.h | data/title.h | data/title/OFL.txt | data/CMakeLists.txt) continue ;; esac
   grep -qF "\`$name\`" "$source/ASSETS.md" || fail "ASSETS.md does not list $name"
 done
 echo "installed and valid"
