@@ -49,9 +49,10 @@ int Run(pc::Host& host, pc::Recording& recording, const driver::IntroData& in_us
 }
 
 // A video's run rehearsed: its length, for the progress and the bitrate, and its sound's
-// loudness, for the level; its first frame is the picture. The rehearsal keeps nothing, not even
+// loudness, for the level; its cover is the picture. The rehearsal keeps nothing, not even
 // the credits, and a headless run goes through it in a fraction of a second.
-void RehearseVideo(pc::RunOptions& options, const driver::IntroData& in_use) {
+void RehearseVideo(pc::RunOptions& options, const driver::IntroData& in_use,
+                   driver::CoverStyle cover) {
   pc::RunOptions rehearsal;
   rehearsal.keys = options.keys;
   rehearsal.escape_at = options.escape_at;
@@ -63,7 +64,7 @@ void RehearseVideo(pc::RunOptions& options, const driver::IntroData& in_use) {
   Run(counter, counter.recording(), in_use);
   options.video_frames = counter.recording().retraces_in_all();
   options.video_levelling_db = pc::LevellingGainDb(counter.recording().loudness());
-  options.video_cover = driver::VideoCover(in_use.picture);
+  options.video_cover = driver::VideoCover(in_use, cover);
 }
 
 std::vector<os::NamedFile> Outputs(const driver::Options& o) {
@@ -161,7 +162,7 @@ int main(int argc, char** argv) {
     session.escape_at = driver::HeadlessEscapeRetrace(in_use.greeting) - short_run.retraces_saved;
     if (!session.video_path.empty() && !VideoFolderWritable(session.video_path, error))
       return Fail(error, 1);
-    if (!session.video_path.empty()) RehearseVideo(session, in_use);
+    if (!session.video_path.empty()) RehearseVideo(session, in_use, options->video_cover);
     pc::HeadlessHost host;
     os::StopAtOnce(nullptr);
     if (!host.Open(session, error)) return Fail(error, 1);

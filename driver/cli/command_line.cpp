@@ -7,6 +7,7 @@
 
 #include <string_view>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace driver {
@@ -168,11 +169,15 @@ pauses; F12 saves the frame on show as vesna-NNN.png (320x200) and vesna-NNN-4x3
   --png-dir DIR       save every frame as DIR/NNNNNN.png
   --video FILE        record the intro with its sound as FILE.mp4 or FILE.webm through
                       ffmpeg, headless; it ends with Escape at retrace 6200 unless --keys
-                      has one (the greeting text has scrolled off by then). The first frame
-                      is the picture; the sound is levelled to about -16 LUFS (--volume on top)
+                      has one (the greeting text has scrolled off by then). It opens with
+                      the picture and the first lines of the words on it for a second, the
+                      still messengers show; the sound is levelled to about -16 LUFS
+                      (--volume on top)
   --preset NAME       the video's size: message (the default: 800x600 at 35.04 fps, under
                       16 MB for messengers and mail), hd (1440x1080 at 70.09 fps, to keep)
                       or exact (1600x1200 at 70.09 fps, every pixel a 5x6 block)
+  --video-cover words|none   open the video with the words on the picture (default), or
+                      with the bare picture as its first frame and no second before the run
   --short             the burning logo, the tunnel and the hearts two seconds each, so the
                       words rise within seconds and the whole runs about half as long
                       (Escape pressed for you; with the window and with every recording)
@@ -222,6 +227,7 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
   o.session.vgm_tags = {.track = "8 March", .game = "vesna", .date = "2026", .converter = "vesna"};
   Arguments args(argc, argv);
   std::string_view arg;
+  bool video_cover_named = false;
   while (args.Next(arg)) {
     auto value = [&](std::string& out) { return args.Value(out, error); };
     std::string v;
@@ -280,6 +286,11 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
         error = "--preset: '" + v + "' is not " + pc::VideoPresetNames();
         return std::nullopt;
       }
+    } else if (arg == "--video-cover") {
+      const auto none = ParseChoice(arg, args, "words", "none", error);
+      if (!none) return std::nullopt;
+      o.video_cover = *none ? CoverStyle::kPicture : CoverStyle::kWords;
+      video_cover_named = true;
     } else if (arg == "--dump-data") {
       if (!value(o.dump_dir)) return std::nullopt;
     } else if (const auto matched = ParseGreetingOption(arg, args, o.greeting, error)) {
@@ -303,9 +314,12 @@ std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& erro
     error = "--video: '" + video + "' is not named .mp4 or .webm, the formats it records";
     return std::nullopt;
   }
-  if (o.session.video_preset != nullptr && o.session.video_path.empty()) {
-    error = "--preset goes with --video";
-    return std::nullopt;
+  for (const auto& [option, named] : {std::pair{"--preset", o.session.video_preset != nullptr},
+                                      {"--video-cover", video_cover_named}}) {
+    if (named && o.session.video_path.empty()) {
+      error = std::string(option) + " goes with --video";
+      return std::nullopt;
+    }
   }
   if (o.greeting.title_on_picture && !o.greeting.title) {
     error = "--title-on-picture goes with --title";

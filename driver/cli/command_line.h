@@ -5,6 +5,7 @@
 #include <optional>
 #include <string>
 
+#include "driver/cli/video_cover.h"
 #include "greeting/picture.h"
 #include "greeting/text.h"
 #include "hosts/run_options.h"
@@ -34,6 +35,7 @@ struct Options {
   bool help = false;
   bool version = false;
   bool short_run = false;  // --short: the scenes before the words cut short
+  CoverStyle video_cover = CoverStyle::kWords;
   int scale = 3;
   std::string dump_dir;
   GreetingFiles greeting;

@@ -1,6 +1,7 @@
 #include "hosts/record/video_recorder.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "pc/machine.h"
 
@@ -39,6 +40,23 @@ bool VideoRecorder::Start(const VideoSettings& settings, std::string& error) {
   return true;
 }
 
+// A second of the cover, each frame after its share of silence; the run's sound then starts
+// with its first frame.
+void VideoRecorder::SendHeldCover() {
+  cover_frames_ =
+      static_cast<std::uint64_t>(std::lround(kFramesPerSecond / preset_->retraces_per_frame));
+  const auto yuv = maker_->Make(
+      std::span<const std::uint8_t, kScreenBytes>(cover_.screen.data(), kScreenBytes), cover_.dac);
+  std::vector<std::int16_t> silence;
+  std::uint64_t samples = 0;
+  for (std::uint64_t i = 1; i <= cover_frames_ && !failed(); ++i) {
+    const std::uint64_t until = DotInstant(i * FrameDots()).OplSample();
+    silence.assign(until - samples, 0);
+    samples = until;
+    if (output_->TakeSound(silence.data(), silence.size())) output_->TakeFrame(yuv);
+  }
+}
+
 bool VideoRecorder::Take(const std::int16_t* samples, std::size_t count) {
   levelled_.clear();
   leveller_->Process(samples, count, levelled_);
@@ -53,8 +71,10 @@ void VideoRecorder::Write(const Instant& when, std::uint8_t reg, std::uint8_t va
 // taken before it. Its sound goes first, and the frames are held back a few: ffmpeg takes a
 // whole packet of sound before it reads the frames, however small a frame's share of it.
 void VideoRecorder::SendFramesBefore(std::uint64_t slot) {
+  if (made_ == 0 && cover_frames_ == 0 && cover_.held && cover_.screen.size() == screen_.size())
+    SendHeldCover();
   while (!failed() && made_ * preset_->retraces_per_frame < slot) {
-    const bool cover = made_ == 0 && cover_.screen.size() == screen_.size();
+    const bool cover = made_ == 0 && !cover_.held && cover_.screen.size() == screen_.size();
     const auto* screen = cover ? cover_.screen.data() : screen_.data();
     const auto yuv = maker_->Make(std::span<const std::uint8_t, kScreenBytes>(screen, kScreenBytes),
                                   cover ? cover_.dac : dac_);

@@ -1,8 +1,8 @@
 // Records a run as a video with its sound. The frames follow the virtual clock, one for each
 // retrace (or each second one) whether or not the intro waited for it, so picture and sound stay
 // together through scenes that compute for a while, and both tracks end at the same instant.
-// The first frame is the greeting's picture, fully faded in, for the still that messengers and
-// file managers show; the sound is levelled to the loudness phones play at.
+// The first frame is the cover, the still that messengers and file managers show; the sound
+// is levelled to the loudness phones play at.
 #pragma once
 
 #include <array>
@@ -26,6 +26,9 @@ class Machine;
 struct VideoCover {
   std::vector<std::uint8_t> screen;  // kScreenBytes, or empty for none
   std::array<std::uint8_t, 768> dac{};
+  // Held for a second, in silence, before the run starts; else in place of the run's first
+  // frame, which is black.
+  bool held = false;
 };
 
 struct VideoSettings {
@@ -49,9 +52,9 @@ class VideoRecorder : public SampleSink {
   // Ends both streams at `end`, rounded up to a whole frame, and completes the file. False with
   // a message if anything failed.
   bool Finish(const Instant& end, std::string& error);
-  // What has been recorded: frames, and their length in dots.
-  std::uint64_t frames() const { return frames_; }
-  std::uint64_t dots() const { return frames_ * FrameDots(); }
+  // What has been recorded: frames, the cover's included, and their length in dots.
+  std::uint64_t frames() const { return cover_frames_ + frames_; }
+  std::uint64_t dots() const { return frames() * FrameDots(); }
   const VideoPreset& preset() const { return *preset_; }
 
  private:
@@ -60,6 +63,7 @@ class VideoRecorder : public SampleSink {
   // them with their sound.
   void SendFramesBefore(std::uint64_t slot);
   void SendFrame();  // the oldest held back
+  void SendHeldCover();
   std::uint64_t FrameDots() const { return kDotsPerFrame * preset_->retraces_per_frame; }
 
   const VideoPreset* preset_ = nullptr;
@@ -74,7 +78,8 @@ class VideoRecorder : public SampleSink {
   static constexpr std::uint64_t kHeldFrames = 3;
   std::vector<std::vector<std::uint8_t>> held_;  // made, not yet sent, by frame number
   std::uint64_t made_ = 0;
-  std::uint64_t frames_ = 0;  // sent so far
+  std::uint64_t frames_ = 0;        // of the run, sent so far
+  std::uint64_t cover_frames_ = 0;  // held before the run
 };
 
 // The run's sound measured ahead of the recording, for its levelling.

@@ -42,6 +42,8 @@ TEST_F(Cli, VesnaRefusesMistakesAndUnwritableOutputs) {
       {"-h", 0, ""},
       {"--video clip.mp4 --preset 4k", 2, "--preset: '4k' is not message, hd or exact"},
       {"--headless --preset hd", 2, "--preset goes with --video"},
+      {"--headless --video-cover none", 2, "--video-cover goes with --video"},
+      {"--video clip.mp4 --video-cover blank", 2, "--video-cover: 'blank' is not words or none"},
       {"--dump-data /dev/null/x", 1, "/dev/null/x"},
       {"--picture-style vivid", 2, "--picture-style: 'vivid' is not readable or natural"},
       {"--picture-focus 0.5", 2, "--picture-focus: '0.5' is not X,Y with each a fraction"},

@@ -4,6 +4,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <sstream>
+#include <vector>
 
 #include "tests/cli/cli_fixture.h"
 
@@ -36,7 +37,8 @@ class Video : public Cli {
   }
 };
 
-// The shortest run (Escape held) in each preset, with the credits as ever.
+// The shortest run (Escape held) in each preset, with the credits as ever; the bare picture as
+// its first frame shows the colours and the scaling.
 TEST_F(Video, PresetsGiveTheirSizeRateColoursFirstFrameAndLoudness) {
   ASSERT_EQ(Run(VESNA_PROGRAM, "--dump-data data").status, 0);
   ASSERT_EQ(
@@ -54,7 +56,8 @@ TEST_F(Video, PresetsGiveTheirSizeRateColoursFirstFrameAndLoudness) {
       {"--preset exact", "exact", 1600, 1200, "125875/1796", 70.09},
   };
   for (const auto& c : cases) {
-    const Result r = Run(VESNA_PROGRAM, std::string("--video clip.mp4 --keys esc@1 ") + c.option);
+    const Result r = Run(
+        VESNA_PROGRAM, std::string("--video clip.mp4 --video-cover none --keys esc@1 ") + c.option);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_NE(r.out.find("Who made this intro:"), std::string::npos);
     std::ostringstream line;
@@ -105,8 +108,8 @@ TEST_F(Video, FirstFrameIsTheOwnPictureAndVolumeGoesOnTop) {
       Run("ffmpeg", "-v error -i data/picture.bmp -f rawvideo -pix_fmt rgb24 picture.rgb").status,
       0);
   const Result r =
-      Run(VESNA_PROGRAM,
-          "--picture " + picture + " --video clip.webm --preset message --keys esc@1 --volume -6");
+      Run(VESNA_PROGRAM, "--picture " + picture +
+                             " --video clip.webm --video-cover none --keys esc@1 --volume -6");
   ASSERT_EQ(r.status, 0) << r.err;
   ASSERT_EQ(Run("ffmpeg",
                 "-v error -i clip.webm -frames:v 1 -vf scale=320:200:flags=neighbor "
@@ -117,6 +120,46 @@ TEST_F(Video, FirstFrameIsTheOwnPictureAndVolumeGoesOnTop) {
   const Result loudness =
       Run("ffmpeg", "-hide_banner -nostats -i clip.webm -vn -af ebur128 -f null -");
   EXPECT_NEAR(After(loudness.err, "I:"), -22, 1);
+}
+
+// The still a messenger shows is the picture with the first words on it, held in silence for a
+// second before the run: two greetings' videos open differently.
+TEST_F(Video, TheCoverShowsTheWordsForASecond) {
+  ASSERT_EQ(Run(VESNA_PROGRAM, "--dump-data data").status, 0);
+  ASSERT_EQ(
+      Run("ffmpeg", "-v error -i data/picture.bmp -f rawvideo -pix_fmt rgb24 picture.rgb").status,
+      0);
+  const auto frame_at = [&](const std::string& video, const char* seconds) {
+    EXPECT_EQ(Run("ffmpeg", std::string("-v error -ss ") + seconds + " -i " + video +
+                                " -frames:v 1 -vf scale=320:200:flags=neighbor -f rawvideo "
+                                "-pix_fmt rgb24 -y frame.rgb")
+                  .status,
+              0);
+    return ReadText(dir_ / "frame.rgb");
+  };
+  const struct {
+    const char* video;
+    std::string options;
+  } greetings[] = {
+      {"builtin.mp4", ""},
+      {"mum.mp4", "--text " VESNA_SOURCE_DIR "/docs/greeting/mum.txt"},
+  };
+  std::vector<std::string> covers;
+  for (const auto& g : greetings) {
+    const Result r =
+        Run(VESNA_PROGRAM, std::string("--video ") + g.video + " --keys esc@1 " + g.options);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err.rfind(std::string(g.video) + ": 0:20.0, ", 0), 0u) << r.err;
+    covers.push_back(frame_at(g.video, "0"));
+    const double against_picture = Psnr(covers.back(), ReadText(dir_ / "picture.rgb"));
+    EXPECT_GT(against_picture, 12) << g.video << ": the picture, under the words";
+    EXPECT_LT(against_picture, 25) << g.video << ": the words are on it";
+    EXPECT_GT(Psnr(frame_at(g.video, "0.9"), covers.back()), 35) << g.video << ": held";
+    const Result quiet = Run("ffmpeg", std::string("-hide_banner -nostats -t 0.95 -i ") + g.video +
+                                           " -vn -af volumedetect -f null -");
+    EXPECT_LT(After(quiet.err, "max_volume:"), -80) << g.video << ": silent";
+  }
+  EXPECT_LT(Psnr(covers[0], covers[1]), 25);
 }
 
 }  // namespace
