@@ -1,4 +1,4 @@
-// A greeting text made into the scroller's bytes and the text's own font: the README's kind of
+// A greeting text made into the scroller's bytes and the text's own font: the documented kind of
 // greeting in several languages, and the largest text there can be (2,000 full lines using all
 // 224 characters a font holds). Run by hand; report each as a multiple of the memcpy yardstick
 // and as a share of one frame of the intro (1/70 s).

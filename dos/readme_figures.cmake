@@ -1,6 +1,6 @@
 # cmake -DREADME=... -DPROGRAM=VESNA.EXE -DEXE=... -DIMAGE=... -DFIGURES=size,memory -P this
-# Holds the README's figures for a DOS program to the program just built: its size in bytes,
-# written "`NAME` (N bytes)", and the conventional memory it needs, written "N KiB" after the
+# Holds the figures docs/dos.md gives for a DOS program to the program just built: its size in
+# bytes, written "`NAME` (N bytes)", and the conventional memory it needs, written "N KiB" after the
 # program's name (DOS gives it the PSP's 256 bytes and then its image and zeroed memory).
 # A figure that differs fails the build with the figure to write.
 cmake_minimum_required(VERSION 3.25)
@@ -16,7 +16,7 @@ foreach(at 6 4 2 0)
 endforeach()
 math(EXPR kib "(${memory_bytes} + 256 + 1023) / 1024")
 
-# N with a comma between thousands, as the README writes numbers.
+# N with a comma between thousands, as the documents write numbers.
 function(grouped n out)
   set(text "")
   while(n GREATER_EQUAL 1000)
@@ -39,7 +39,7 @@ if("size" IN_LIST FIGURES)
   grouped(${bytes} want)
   string(REGEX MATCH "`${PROGRAM}` \\(([0-9,]+) bytes\\)" found "${readme}")
   if(NOT CMAKE_MATCH_1 STREQUAL want)
-    string(APPEND problems "\n  ${PROGRAM} is ${want} bytes; the README says '${CMAKE_MATCH_1}'")
+    string(APPEND problems "\n  ${PROGRAM} is ${want} bytes; ${README} says '${CMAKE_MATCH_1}'")
   endif()
 endif()
 if("memory" IN_LIST FIGURES)
@@ -48,9 +48,9 @@ if("memory" IN_LIST FIGURES)
   string(SUBSTRING "${readme}" ${at} -1 after)
   string(REGEX MATCH "([0-9]+) KiB" found "${after}")
   if(at EQUAL -1 OR NOT CMAKE_MATCH_1 STREQUAL kib)
-    string(APPEND problems "\n  ${PROGRAM} needs ${kib} KiB; the README says '${CMAKE_MATCH_1}'")
+    string(APPEND problems "\n  ${PROGRAM} needs ${kib} KiB; ${README} says '${CMAKE_MATCH_1}'")
   endif()
 endif()
 if(problems)
-  message(FATAL_ERROR "README.md does not match the build:${problems}")
+  message(FATAL_ERROR "${README} does not match the build:${problems}")
 endif()

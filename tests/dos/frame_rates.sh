@@ -1,5 +1,5 @@
 #!/usr/bin/env bash
-# frame_rates.sh BUILD [README]: runs the timing build (VESNATR.EXE /T from BUILD) in DOSBox at
+# frame_rates.sh BUILD [DOC]: runs the timing build (VESNATR.EXE /T from BUILD) in DOSBox at
 # the speeds of three machine classes at once, every scene whole and Escape at retrace 3,000
 # (in the greeting). From TIMES.TXT, counted in DOSBox's own time (its timer's ticks), it works
 # out each scene's frames a second and the time the tunnel's set-up took, and holds them: at
@@ -7,7 +7,7 @@
 # text at its full 17.5 rows a second; at 8,000 cycles the tunnel and the hearts at nearly every
 # second retrace, the logo at every third and the text at its full rate; the set-up at least the
 # 0.77 s the native program charges.
-# It prints the table of rates, and with README checks that README holds it.
+# It prints the table of rates, and with DOC (docs/dos.md) checks that DOC holds it.
 set -euo pipefail
 build=$(cd "$1" && pwd)
 readme=${2:-}
@@ -82,7 +82,7 @@ for class in "${classes[@]}"; do
     fail "$cycles cycles: logo $logo_rate, tunnel $tunnel_rate, hearts $hearts_rate frames a second, text $rows rows a second; at least $logo_least, $tunnel_least, $hearts_least and $rows_least"
 done
 echo "$table"
-# The README's table is the one measured, each figure within 3 % (a change anywhere in the
+# The documented table is the one measured, each figure within 3 % (a change anywhere in the
 # program moves where the timer's ticks fall a little).
 if [ -n "$readme" ]; then
   in_readme=$(awk '/^\| machine class \(DOSBox cycles\)/ { on = 1 } on && /^\|/ { print; next }
@@ -97,6 +97,6 @@ if [ -n "$readme" ]; then
       }
     }
     END { exit bad }' ||
-    fail "the README's table of frame rates is not the one measured; it should read:
+    fail "the table of frame rates in $readme is not the one measured; it should read:
 $table"
 fi

@@ -355,7 +355,7 @@ TEST_F(OwnGreeting, TinyAndHugePictures) {
       "too_wide.png: 70000x1 pixels is too large (at most 65535 a side and 200 megapixels)\n");
 }
 
-// The README's photo: white text has less than 3:1 contrast over a fifth of it as it is, and
+// The docs' photo: white text has less than 3:1 contrast over a fifth of it as it is, and
 // over less than a twentieth once the bright parts are toned down, the default; a focus at
 // the photo's left edge crops another part of it.
 TEST_F(OwnGreeting, PictureStyleAndFocus) {

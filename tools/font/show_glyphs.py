@@ -4,8 +4,8 @@ violet, each pixel a 4x5 block (the screen's pixels are that much taller than wi
 
     /usr/bin/python3 tools/font/show_glyphs.py docs/glyphs.png
 
-With no lines given it draws the README's picture: our own symbols and emoji, the Vietnamese
-letters with stacked marks, and greetings in some of the languages the glyphs cover.
+With no lines given it draws docs/greeting.md's picture: our own symbols and emoji, the
+Vietnamese letters with stacked marks, and greetings in some of the languages the glyphs cover.
 """
 import os
 import struct

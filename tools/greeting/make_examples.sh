@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Makes docs/greeting/: five pictures before and after `vesna --picture` (the photograph
-# scaled to 4:3 on the left, what the intro shows on the right); the README's greeting over its
+# scaled to 4:3 on the left, what the intro shows on the right); the documented greeting over its
 # photo with the natural colours and with the default, readable ones; an upright photo
 # cropped to its centre and by default; the Polish and the Vietnamese greetings over a photo,
 # before and after (natural and readable colours; the centre and the default crop); and the
-# example photo the README's greeting uses.
+# example photo that greeting uses.
 # Run by hand from the repository's root after a release build:
 #   tools/greeting/make_examples.sh
 # Needs Debian's python3-skimage (its sample photographs) and imagemagick.
