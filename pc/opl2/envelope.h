@@ -37,12 +37,19 @@ inline constexpr std::uint8_t kFastDoubles[4][8] = {{0, 0, 0, 0, 0, 0, 0, 0},
                                                     {1, 0, 1, 0, 1, 0, 1, 0},
                                                     {1, 1, 1, 0, 1, 1, 1, 0}};
 
+// How far ahead of the global counter rates 52-59 read it to place their double steps, as the
+// recorded chip does: the attack takes them in the other half of each eight samples from the
+// decay and release.
+inline constexpr std::uint32_t kFallLead = 5;
+inline constexpr std::uint32_t kAttackLead = 1;
+
 // Steps taken at global envelope counter value `counter` for an effective rate: rates 4-47
 // step on every 2^(12 - rate/4)-th sample, rates 48-51 on four to seven of eight, 52-59 one to
 // four times each sample, doubling in pairs of samples, and 60-63 four times. So each four
 // rates double the speed up to rate 60: (4 + rate % 4) * 2^(rate/4 - 15) steps a sample on
-// average. Rates 52-59 read the counter five samples on, as the recorded chip does.
-constexpr std::uint32_t EnvelopeIncrement(std::uint8_t rate, std::uint32_t counter) {
+// average.
+constexpr std::uint32_t EnvelopeIncrement(std::uint8_t rate, std::uint32_t counter,
+                                          std::uint32_t lead = kFallLead) {
   const unsigned high = rate >> 2;
   const unsigned low = rate & 3;
   if (high == 0) return 0;
@@ -53,7 +60,7 @@ constexpr std::uint32_t EnvelopeIncrement(std::uint8_t rate, std::uint32_t count
   }
   if (high == 12) return kRate48Steps[low][counter & 7];
   if (high == 15) return 4;
-  return (1u + kFastDoubles[low][((counter + 5) >> 1) & 7]) << (high - 13);
+  return (1u + kFastDoubles[low][((counter + lead) >> 1) & 7]) << (high - 13);
 }
 
 // Counter values from `counter` on at which a rate surely takes no step: rates 4-47 step at
@@ -144,7 +151,7 @@ struct Envelope {
       stage = Stage::kDecay;
       return;
     }
-    const int steps = static_cast<int>(EnvelopeIncrement(attack_rate, counter));
+    const int steps = static_cast<int>(EnvelopeIncrement(attack_rate, counter, kAttackLead));
     const int l = level;
     level = static_cast<std::uint16_t>(std::max(0, l + ((~l * steps) >> 3)));
   }

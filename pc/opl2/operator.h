@@ -70,7 +70,9 @@ struct Operator {
 
   // Moves on one sample. A sampled key change acts after this sample's output: a key-on
   // restarts the phase, which then moves on, and starts the attack before the envelope's step;
-  // a key-off starts the release after it, so its first step comes a sample later.
+  // a key-off starts the release after it, so its first step comes a sample later. An attack
+  // takes no step in the sample its key-off is sampled: the attack stops at once, where a
+  // decay still takes its step.
   void Clock(std::uint32_t envelope_counter, std::uint32_t tremolo_level) {
     // Most samples of most operators: no key change and an envelope that holds still.
     if (key_event == KeyEvent::kNone && envelope.Holding()) {
@@ -82,7 +84,8 @@ struct Operator {
       phase = 0;
       envelope.KeyOn();
     } else {
-      envelope.Clock(envelope_counter);
+      const bool attack_cut = key_event == KeyEvent::kOff && envelope.stage == Stage::kAttack;
+      if (!attack_cut) envelope.Clock(envelope_counter);
       if (key_event == KeyEvent::kOff) envelope.KeyOff();
     }
     key_event = KeyEvent::kNone;

@@ -70,7 +70,7 @@ constexpr Case kCases[] = {
     {"sustain_level", 214885, 0},   {"release", 539531, 0},         {"key_scale_rate", 318295, 0},
     {"key_scale_level", 191022, 0}, {"total_level", 127385, 0},     {"vibrato_tremolo", 328238, 0},
     {"retrigger", 164273, 0},       {"frequency_sweep", 101398, 0}, {"nine_voices", 89601, 0},
-    {"extremes", 49840, 0},
+    {"extremes", 49840, 0},         {"attack_restart", 23688, 0},
 };
 
 INSTANTIATE_TEST_SUITE_P(Cases, Reference, testing::ValuesIn(kCases),
