@@ -12,6 +12,13 @@ inline constexpr std::size_t kGlyphRecordBytes = 4 + 16;
 
 std::span<const std::uint8_t> Glyphs();
 
+// The glyphs of the characters two cells wide (Chinese, Japanese, Korean; made from
+// data/wide_glyphs.txt): one record a glyph, its code point (4 bytes, little-endian) and its 16
+// rows of 16 pixels, each the left byte then the right one. Every glyph's bottom row is clear.
+inline constexpr std::size_t kWideGlyphRecordBytes = 4 + 32;
+
+std::span<const std::uint8_t> WideGlyphs();
+
 // The glyphs that are letters with accents (made from data/compositions.txt): one record each,
 // the glyph's code point, its letter's and its one or two combining marks' in canonical order
 // (0 for no second mark), 4 bytes each, little-endian.

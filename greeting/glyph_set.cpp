@@ -9,8 +9,9 @@
 namespace greeting {
 namespace {
 
-std::uint32_t CodePointOf(std::span<const std::uint8_t> table, std::size_t record) {
-  const std::uint8_t* at = &table[record * data::kGlyphRecordBytes];
+std::uint32_t CodePointOf(std::span<const std::uint8_t> table, std::size_t index,
+                          std::size_t record) {
+  const std::uint8_t* at = &table[index * record];
   return at[0] | at[1] << 8 | at[2] << 16 | static_cast<std::uint32_t>(at[3]) << 24;
 }
 
@@ -25,7 +26,8 @@ constexpr const char* kRightToLeft =
 constexpr const char* kShaped =
     ", whose letters join and change shape: the greeting draws each character on its own";
 constexpr const char* kWide =
-    ", whose characters are two cells wide: the greeting has one-cell glyphs only";
+    ", two cells wide, which the intro's font does not have: it has the Chinese, Japanese and "
+    "Korean characters in common use";
 
 // Glyphs that fill their cell to the bottom edge (box drawing, blocks, inverse symbols).
 constexpr const char* kSmears =
@@ -140,19 +142,40 @@ char32_t Composed(char32_t letter, std::span<const char32_t> marks) {
   return 0;
 }
 
-std::span<const std::uint8_t> GlyphOf(char32_t c) {
-  const auto table = data::Glyphs();
-  std::size_t low = 0, high = table.size() / data::kGlyphRecordBytes;
+namespace {
+
+// The glyph of `c` in a table of records of `record` bytes, each a code point and the glyph.
+std::span<const std::uint8_t> Find(std::span<const std::uint8_t> table, std::size_t record,
+                                   char32_t c) {
+  std::size_t low = 0, high = table.size() / record;
   while (low < high) {
     const std::size_t middle = low + (high - low) / 2;
-    const std::uint32_t code = CodePointOf(table, middle);
-    if (code == c) return table.subspan(middle * data::kGlyphRecordBytes + 4, kGlyphRows);
+    const std::uint32_t code = CodePointOf(table, middle, record);
+    if (code == c) return table.subspan(middle * record + 4, record - 4);
     if (code < c)
       low = middle + 1;
     else
       high = middle;
   }
   return {};
+}
+
+}  // namespace
+
+std::span<const std::uint8_t> GlyphOf(char32_t c) {
+  return Find(data::Glyphs(), data::kGlyphRecordBytes, c);
+}
+
+std::span<const std::uint8_t> WideGlyphOf(char32_t c) {
+  return Find(data::WideGlyphs(), data::kWideGlyphRecordBytes, c);
+}
+
+std::array<std::uint8_t, kGlyphRows> HalfOf(std::span<const std::uint8_t> wide, Half half) {
+  std::array<std::uint8_t, kGlyphRows> rows{};
+  const std::size_t side = half == Half::kRight ? 1 : 0;
+  for (std::size_t r = 0; r < rows.size() && 2 * r + side < wide.size(); ++r)
+    rows[r] = wide[2 * r + side];
+  return rows;
 }
 
 std::string WhyNoGlyph(char32_t c) {
@@ -163,11 +186,14 @@ std::string WhyNoGlyph(char32_t c) {
   return "is not a character the intro's font has";
 }
 
-std::optional<std::uint8_t> FontBuilder::Code(char32_t c, std::span<const std::uint8_t> glyph) {
-  if (const auto known = codes_.find(c); known != codes_.end()) return known->second;
+std::optional<std::uint8_t> FontBuilder::Code(char32_t c, std::span<const std::uint8_t> glyph,
+                                              Half half) {
+  // Code points take 21 bits: the half goes above them.
+  const std::uint32_t key = static_cast<std::uint32_t>(c) | static_cast<std::uint32_t>(half) << 24;
+  if (const auto known = codes_.find(key); known != codes_.end()) return known->second;
   if (codes_.size() == kMaxCharacters) return std::nullopt;
   const auto code = static_cast<std::uint8_t>(kFirstCode + codes_.size());
-  codes_.emplace(c, code);
+  codes_.emplace(key, code);
   characters_[code] = c;
   std::copy_n(glyph.begin(), std::min<std::size_t>(glyph.size(), kGlyphRows),
               font_.begin() + std::size_t{code} * kGlyphRows);

@@ -3,6 +3,7 @@
 // The scenes stay as they are: bytes 32-255 of the text index a 256-glyph 8x16 font.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -27,6 +28,17 @@ inline constexpr std::string_view kDrawnSymbols =
 // The 16 rows of `c`'s glyph, bit 7 the leftmost pixel; empty when there is none.
 std::span<const std::uint8_t> GlyphOf(char32_t c);
 
+// A character two cells wide (Chinese, Japanese, Korean) takes two codes of a text's font, its
+// glyph's left half and then its right half, so the scroller draws it as two characters.
+enum class Half : std::uint8_t { kWhole, kLeft, kRight };
+
+// The 16 rows of 16 pixels of `c`'s glyph two cells wide, each row's left byte then its right
+// one; empty when there is none (every character with a GlyphOf has none).
+std::span<const std::uint8_t> WideGlyphOf(char32_t c);
+
+// One half of a glyph two cells wide, as the 16 rows of a cell.
+std::array<std::uint8_t, kGlyphRows> HalfOf(std::span<const std::uint8_t> wide, Half half);
+
 // For a character without a glyph, what a message says after the character: why the scroller
 // cannot draw its script at all (written right to left, shaped, two cells wide), or what it is
 // where that helps ("is Georgian, which the intro's font does not have").
@@ -45,16 +57,18 @@ char32_t Composed(char32_t letter, std::span<const char32_t> marks);
 
 class FontBuilder {
  public:
-  // The code of `c`, its glyph put in the font when it is first used; nothing once all
-  // kMaxCharacters codes are given.
-  std::optional<std::uint8_t> Code(char32_t c, std::span<const std::uint8_t> glyph);
+  // The code of `c` (or of one half of it), its glyph put in the font when it is first used;
+  // nothing once all kMaxCharacters codes are given.
+  std::optional<std::uint8_t> Code(char32_t c, std::span<const std::uint8_t> glyph,
+                                   Half half = Half::kWhole);
+  // The codes given (two for a character two cells wide).
   std::size_t Characters() const { return codes_.size(); }
   std::vector<std::uint8_t> TakeFont() { return std::move(font_); }
   // The character of each of the 256 codes, 0 for those not given.
   std::vector<char32_t> TakeCharacters() { return std::move(characters_); }
 
  private:
-  std::unordered_map<char32_t, std::uint8_t> codes_;
+  std::unordered_map<std::uint32_t, std::uint8_t> codes_;  // by character and half
   std::vector<std::uint8_t> font_ = std::vector<std::uint8_t>(kFontBytes, 0);
   std::vector<char32_t> characters_ = std::vector<char32_t>(256, 0);
 };

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <optional>
-#include <unordered_set>
+#include <set>
 
 #include "base/cp866.h"
 #include "data/builtin.h"
@@ -55,7 +55,8 @@ std::span<const std::uint8_t> GlyphFor(char32_t c, const char* encoding, std::st
     what = CodeOf(c) + " is a control character";
     return {};
   }
-  const auto glyph = GlyphOf(c);
+  auto glyph = GlyphOf(c);
+  if (glyph.empty()) glyph = WideGlyphOf(c);
   if (glyph.empty()) what = Shown(c) + " " + WhyNoGlyph(c);
   return glyph;
 }
@@ -75,6 +76,7 @@ std::string WithThousands(std::size_t n) {
 struct Cell {
   char32_t c = 0;
   std::uint32_t column = 0;
+  Half half = Half::kWhole;  // a character two cells wide is two cells
 };
 
 // One line as the scroller shows it, and the line of the file it comes from.
@@ -88,6 +90,11 @@ bool IsSpace(const Cell& cell) {
 }
 
 using Cells = std::span<const Cell>;
+
+// Between two characters two cells wide (Chinese, Japanese, Korean) a line may break anywhere.
+bool BreaksBefore(Cells cells, std::size_t at) {
+  return IsSpace(cells[at]) || cells[at].half == Half::kLeft || cells[at - 1].half == Half::kRight;
+}
 
 std::size_t LeadingSpaces(Cells cells) {
   return static_cast<std::size_t>(std::find_if_not(cells.begin(), cells.end(), IsSpace) -
@@ -113,9 +120,9 @@ struct Break {
 Break BreakOf(Cells cells) {
   const std::size_t lead = LeadingSpaces(cells);
   for (std::size_t at = kMaxLineCharacters; at > lead; --at)
-    if (IsSpace(cells[at])) return {0, at, false, at};
-  const auto word_end = std::find_if(cells.begin() + static_cast<std::ptrdiff_t>(lead),
-                                     cells.end(), IsSpace);
+    if (BreaksBefore(cells, at)) return {0, at, false, at};
+  const auto word_end =
+      std::find_if(cells.begin() + static_cast<std::ptrdiff_t>(lead), cells.end(), IsSpace);
   const auto word = static_cast<std::size_t>(word_end - cells.begin()) - lead;
   if (word <= kMaxLineCharacters) {
     const std::size_t from = lead + word - kMaxLineCharacters;
@@ -160,21 +167,27 @@ class Converter {
   // One line, up to and including its line feed (or the end of the text).
   void Line() {
     ++lines_;
-    std::size_t column = 0;
+    std::size_t column = 0, wide = 0;
     std::vector<Cell> cells;
     for (; at_ < in_.size() && !LineEndsAt(at_); ++at_) {
       if (IsVariationSelector(in_[at_])) continue;
       ++column;
       const char32_t c = TakeCharacter();
       std::string what;
-      if (GlyphFor(c, text_.encoding, what).empty())
+      const auto at = static_cast<std::uint32_t>(column);
+      if (GlyphFor(c, text_.encoding, what).empty()) {
         Report(lines_, column, what);
-      else
-        cells.push_back({c, static_cast<std::uint32_t>(column)});
+      } else if (GlyphOf(c).empty()) {
+        cells.push_back({c, at, Half::kLeft});
+        cells.push_back({c, at, Half::kRight});
+        ++wide;
+      } else {
+        cells.push_back({c, at});
+      }
     }
     if (at_ < in_.size() && in_[at_] == '\r') ++at_;
     if (at_ < in_.size()) ++at_;  // the line feed
-    Lay(cells, column);
+    Lay(cells, column + wide);
   }
 
   // The character at at_: with the combining marks that follow it, the letter with those
@@ -191,8 +204,8 @@ class Converter {
     return composed;
   }
 
-  // The line's cells as rows, centred and wrapped as asked; `columns` counts its characters,
-  // those with problems included.
+  // The line's cells as rows, centred and wrapped as asked; `columns` counts its cells, those
+  // of characters with problems included.
   void Lay(Cells cells, std::size_t columns) {
     const std::size_t leading = options_.center ? LeadingSpaces(cells) : 0;
     if (options_.center) {
@@ -235,7 +248,7 @@ class Converter {
     if (options_.center && shown > 0 && shown < kMaxLineCharacters)
       row.cells.assign((kMaxLineCharacters - shown) / 2, Cell{' ', 0});
     row.cells.insert(row.cells.end(), cells.begin(), cells.end());
-    if (hyphen) row.cells.push_back({'-', cells.empty() ? 0 : cells.back().column});
+    if (hyphen) row.cells.push_back({'-', cells.empty() ? 0 : cells.back().column, Half::kWhole});
     rows_.push_back(std::move(row));
   }
 
@@ -243,28 +256,42 @@ class Converter {
   void Emit() {
     FontBuilder font;
     std::optional<std::pair<const Row*, Cell>> first_too_many;
-    std::unordered_set<char32_t> too_many;
+    std::set<std::pair<char32_t, Half>> too_many;
+    std::vector<char32_t> wide;  // in the order of first use
     for (const Row& row : rows_) {
       for (const Cell& cell : row.cells) {
-        if (const auto code = font.Code(cell.c, GlyphOf(cell.c))) {
+        if (cell.half == Half::kLeft && std::find(wide.begin(), wide.end(), cell.c) == wide.end())
+          wide.push_back(cell.c);
+        const auto half = HalfOf(WideGlyphOf(cell.c), cell.half);
+        const auto glyph = cell.half == Half::kWhole ? GlyphOf(cell.c) : std::span(half);
+        if (const auto code = font.Code(cell.c, glyph, cell.half)) {
           result_.greeting.push_back(*code);
           continue;
         }
         if (!first_too_many) first_too_many.emplace(&row, cell);
-        too_many.insert(cell.c);
+        too_many.insert({cell.c, cell.half});
       }
       result_.greeting.push_back('\n');
     }
     result_.greeting.push_back(0);
     if (first_too_many) {
       const auto& [row, cell] = *first_too_many;
-      Report(row->line, cell.column,
-             Shown(cell.c) + " is one different character too many: a greeting can " +
-                 "use at most " + std::to_string(kMaxCharacters) + " (this text uses " +
-                 std::to_string(font.Characters() + too_many.size()) + ")");
+      Report(row->line, cell.column, TooManyCodes(font.Characters() + too_many.size(), wide));
     }
     result_.font = font.TakeFont();
     result_.characters = font.TakeCharacters();
+  }
+
+  // The font has kMaxCharacters codes; a character two cells wide takes two of them.
+  static std::string TooManyCodes(std::size_t needed, const std::vector<char32_t>& wide) {
+    std::string what = "the text needs " + std::to_string(needed) + " codes of the font and " +
+                       std::to_string(kMaxCharacters) + " fit: each different character takes one";
+    if (wide.empty()) return what + "; use fewer different characters";
+    constexpr std::size_t kNamedWide = 12;
+    what += ", and each two cells wide takes two (" + std::to_string(wide.size()) + " here: ";
+    for (std::size_t i = 0; i < std::min(wide.size(), kNamedWide); ++i)
+      what += (i > 0 ? " " : "") + Utf8(wide[i]);
+    return what + (wide.size() > kNamedWide ? " …)" : ")");
   }
 
   // The first kMaxProblems are listed; the rest are only counted.
@@ -331,8 +358,15 @@ std::string CheckGreeting(std::span<const std::uint8_t> greeting,
 }
 
 std::string WordsOf(std::span<const std::uint8_t> greeting, std::span<const char32_t> characters) {
+  // The second code of a character is the right half of one two cells wide: the words have it
+  // once, at its left half.
+  std::vector<bool> right_half(characters.size(), false);
+  for (std::size_t code = 0; code < characters.size(); ++code)
+    for (std::size_t earlier = 0; earlier < code && characters[code] != 0; ++earlier)
+      if (characters[earlier] == characters[code]) right_half[code] = true;
   std::string words;
   for (const std::uint8_t byte : greeting) {
+    if (byte < right_half.size() && right_half[byte]) continue;
     if (byte == 0) break;
     if (byte < kFirstCode) {
       words += static_cast<char>(byte);

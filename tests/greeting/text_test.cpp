@@ -8,6 +8,7 @@
 #include "data/builtin.h"
 #include "data/glyphs.h"
 #include "greeting/text.h"
+#include "greeting/text_encoding.h"
 
 namespace greeting {
 namespace {
@@ -105,7 +106,9 @@ const Case kCases[] = {
                  "b",
                  7),
      U"", "t.txt:1:2: not UTF-16\nt.txt:1:3: not UTF-16\n"},
-    {"every problem, in order", "\tok\n" + k40 + "\xD7\xA9", U"",
+    {"every problem, in order",
+     "\tok\n" + k40 + "\xD7\xA9",
+     U"",
      "t.txt:1:1: a tab; use spaces (the scroller has no tab stops)\n"
      "t.txt:2:41: '\xD7\xA9' (U+05E9) is Hebrew, written right to left: the greeting runs left to "
      "right only\n"
@@ -130,11 +133,9 @@ const Case kCases[] = {
      {.wrap = true}},
     {"wrapped: a long word breaks after a hyphen of its own, not inside the indentation",
      "   " + std::string(30, 'a') + "-" + std::string(20, 'b'),
-     std::u32string(30, U'a') + U"-\n" + std::u32string(20, U'b') + U"\n",
-     ""},
+     std::u32string(30, U'a') + U"-\n" + std::u32string(20, U'b') + U"\n", ""},
     {"wrapped: an indented word that fits a line keeps what indentation leaves it room",
-     "    abcdefghijabcdefghijabcdefghijklmnopqr",
-     U"  abcdefghijabcdefghijabcdefghijklmnopqr\n",
+     "    abcdefghijabcdefghijabcdefghijklmnopqr", U"  abcdefghijabcdefghijabcdefghijklmnopqr\n",
      ""},
     {"wrapped: spaces after the 40th cell make no rows", "Hello" + std::string(40, ' '),
      U"Hello" + std::u32string(35, U' ') + U"\n", ""},
@@ -168,11 +169,13 @@ const Case kCases[] = {
      U"",
      "t.txt:1001:1: more than 2,000 lines (the text has 2,002)\n",
      {.wrap = true}},
-    {"a line of a mebibyte, wrapped", Lines(1, [] {
-       std::string s;
-       while (s.size() < (1u << 20)) s += "abcdefghi ";
-       return s;
-     }()),
+    {"a line of a mebibyte, wrapped",
+     Lines(1,
+           [] {
+             std::string s;
+             while (s.size() < (1u << 20)) s += "abcdefghi ";
+             return s;
+           }()),
      U"", "t.txt:1:1: more than 2,000 lines (the text has 26,215)\n"},
 };
 
@@ -240,11 +243,50 @@ TEST(TextTest, AtMost224DifferentCharacters) {
   const TextResult one_more = ConvertText(Bytes(text(226)));
   ASSERT_EQ(one_more.problems.size(), 1u);
   EXPECT_EQ(Describe("t.txt", one_more.problems[0]).substr(0, 10), "t.txt:6:25");
-  EXPECT_NE(one_more.problems[0].what.find(
-                "is one different character too many: a greeting can use at most 224 (this text "
-                "uses 226)"),
-            std::string::npos)
-      << one_more.problems[0].what;
+  EXPECT_EQ(one_more.problems[0].what,
+            "the text needs 226 codes of the font and 224 fit: each different character takes "
+            "one; use fewer different characters");
+}
+
+// A character two cells wide is its glyph's two halves, side by side, each a code of the font;
+// a line breaks between such characters, where it must, and the words read back whole.
+TEST(TextTest, WideCharactersTakeTwoCodes) {
+  const TextResult r = ConvertText(Bytes("妈妈 Mum ა Մ\n"));
+  ASSERT_TRUE(r.ok()) << Messages(r);
+  const std::vector<std::uint8_t> expected = {32, 33, 32, 33, 34, 35,   36,
+                                              37, 34, 38, 34, 39, '\n', 0};
+  EXPECT_EQ(r.greeting, expected);
+  const auto wide = WideGlyphOf(U'妈');
+  ASSERT_EQ(wide.size(), 32u);
+  for (int row = 0; row < 16; ++row) {
+    EXPECT_EQ(r.font[32 * 16 + row], wide[2 * row]) << row;
+    EXPECT_EQ(r.font[33 * 16 + row], wide[2 * row + 1]) << row;
+  }
+  EXPECT_EQ(WordsOf(r.greeting, r.characters), "妈妈 Mum ა Մ\n");
+
+  std::string line;
+  for (int i = 0; i < 21; ++i) line += "妈";
+  const TextResult wrapped = ConvertText(Bytes(line + "\n"));
+  ASSERT_TRUE(wrapped.ok()) << Messages(wrapped);
+  // 40 cells, then the 21st character, with no hyphen between.
+  const std::vector<std::uint8_t> rows(wrapped.greeting.begin(), wrapped.greeting.begin() + 44);
+  std::vector<std::uint8_t> twenty;
+  for (int i = 0; i < 20; ++i) twenty.insert(twenty.end(), {32, 33});
+  twenty.insert(twenty.end(), {'\n', 32, 33, '\n'});
+  EXPECT_EQ(rows, twenty);
+  TextOptions no_wrap;
+  no_wrap.wrap = false;
+  EXPECT_EQ(ConvertText(Bytes(line), no_wrap).problems.size(), 1u);
+
+  // 113 different wide characters need 226 codes.
+  std::string many;
+  for (char32_t c = U'一'; c < U'一' + 113; ++c) many += Utf8(c);
+  const TextResult over = ConvertText(Bytes(many));
+  ASSERT_EQ(over.problems.size(), 1u);
+  EXPECT_EQ(over.problems[0].what,
+            "the text needs 226 codes of the font and 224 fit: each different character takes "
+            "one, and each two cells wide takes two (113 here: 一 丁 丂 七 丄 丅 丆 万 丈 三 上 "
+            "下 …)");
 }
 
 // Scripts the scroller cannot draw are refused with their name and why.
@@ -261,16 +303,9 @@ TEST(TextTest, RefusedScriptsAreNamed) {
       {"ท",
        "is Thai, whose letters join and change shape: the greeting draws each character on "
        "its own"},
-      {"中",
-       "is Chinese, Japanese or Korean (CJK), whose characters are two cells wide: the "
-       "greeting has one-cell glyphs only"},
-      {"か",
-       "is Japanese (Hiragana), whose characters are two cells wide: the greeting has "
-       "one-cell glyphs only"},
-      {"한",
-       "is Korean (Hangul), whose characters are two cells wide: the greeting has one-cell "
-       "glyphs only"},
-      {"ა", "is Georgian, which the intro's font does not have"},
+      {"𠀀",
+       "is Chinese, Japanese or Korean (CJK), two cells wide, which the intro's font does not "
+       "have: it has the Chinese, Japanese and Korean characters in common use"},
       {"\xCC\x81", "is a combining accent: type the accented letter itself"},
       {"🎉", "is an emoji the intro's font does not have"},
       {"\xF0\x9D\x84\x9E", "is not a character the intro's font has"},

@@ -11,7 +11,7 @@ cmake --install "$build" --prefix "$prefix" >/dev/null
 for f in bin/vesna bin/radplay share/man/man6/vesna.6 share/man/man1/radplay.1 \
   share/applications/vesna.desktop share/icons/hicolor/256x256/apps/vesna.png \
   share/mime/packages/vesna.xml \
-  share/doc/vesna/LICENSE share/doc/vesna/ASSETS.md share/doc/vesna/OFL.txt share/doc/vesna/OFL-Noto.txt \
+  share/doc/vesna/LICENSE share/doc/vesna/ASSETS.md share/doc/vesna/OFL.txt share/doc/vesna/OFL-Noto.txt share/doc/vesna/OFL-Unifont.txt \
   share/doc/vesna/bitstream-vera.txt; do
   [ -s "$prefix/$f" ] || fail "not installed: $f"
 done

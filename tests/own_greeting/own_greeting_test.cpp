@@ -114,11 +114,13 @@ TEST_F(OwnGreeting, ATextOfAnotherKindIsRefusedInOneLine) {
 
 // The frames of a headless run with a text of one's own are those the scroller makes from the
 // text's bytes and font, as --dump-data writes them, over the picture: computed here through
-// the scene's own code, step by step. The text has a line in each script the glyphs cover.
+// the scene's own code, step by step. The text has a line in each script the glyphs cover,
+// Chinese among them, each of its characters two codes of the font.
 TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytesAndFont) {
   const std::string text =
       "\xEF\xBB\xBFHello, Mum! \xE2\x99\xA5\r\n\r\n  С 8 Марта — мама! 🌷\r\nDzień Kobiet, perché "
-      "❤️\r\nChúc mừng 8/3, Phụ nữ Việt Nam 💐\r\nΧρόνια πολλά 🙂";
+      "❤️\r\nChúc mừng 8/3, Phụ nữ Việt Nam 💐\r\nΧρόνια πολλά 🙂\r\nდედას გილოცავ!\r\n"
+      "Մայրիկին շնորհավոր\r\n妈妈，节日快乐！";
   Write("mum.txt", text);
   ASSERT_EQ(Vesna("--headless --text mum.txt --dump-data data").status, 0);
   const Bytes bytes = ReadBytes(dir_ / "data/greeting.raw");
@@ -133,9 +135,9 @@ TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytesAndFont) {
 
   // The opening, the logo, the tunnel, the hearts and the picture's second fade-in.
   constexpr std::size_t kScrollerStart = 64 + 60 + 64 + 512 + 768 + 1024 + 64;
-  // Seven lines scroll off after 7 x 16 + 200 steps; the built-in text's 41 lines end at
+  // Ten lines scroll off after 10 x 16 + 200 steps; the built-in text's 41 lines end at
   // retrace 6,200, 220 retraces after they have, and so does this text.
-  EXPECT_EQ(trace.size(), kScrollerStart + 4 * (7 * 16 + 200) + 220);
+  EXPECT_EQ(trace.size(), kScrollerStart + 4 * (10 * 16 + 200) + 220);
 
   scenes::Scroller state;
   state.Text = bytes;
@@ -143,10 +145,10 @@ TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytesAndFont) {
   platform::Plane text_layer{}, picture{}, screen{};
   const auto bmp = data::Picture();
   for (int y = 0; y < 200; ++y) std::copy_n(&bmp[1078 + (199 - y) * 320], 320, &picture[y * 320]);
-  for (std::size_t step = 0; step < 320; ++step) {
+  for (std::size_t step = 0; step < 380; ++step) {
     scenes::ScrollTextRow(text_layer, state, state.Text, state.Font);
     scenes::CompositeText(screen, text_layer, picture);
-    if (step % 7 != 3 && step != 319) continue;
+    if (step % 7 != 3 && step != 379) continue;
     // The composite is first seen at the step's third retrace.
     const std::size_t line = kScrollerStart + 4 * step + 3;
     char crc[9];

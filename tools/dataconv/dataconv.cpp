@@ -6,9 +6,11 @@
 //   font     IN OUT  glyph grids ("glyph XX" then 16 rows of 8 '#' or '.') -> 4,096 bytes
 //   glyphs   IN OUT  "U+XXXX" and 32 hex digits a line, rising code points -> per glyph the
 //                    code point (4 bytes, little-endian) and its 16 rows
+//   wide_glyphs IN OUT  the same with 64 hex digits, each row's left byte then its right byte
 //   compositions IN OUT  "U+XXXX" code points a line, a letter with accents then its letter and
 //                    one or two combining marks -> per line the four code points (4 bytes each,
 //                    little-endian; 0 for no second mark)
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
@@ -163,12 +165,13 @@ Bytes Font(const std::string& path) {
 std::uint8_t HexDigit(char c, const std::string& where) {
   if (c >= '0' && c <= '9') return static_cast<std::uint8_t>(c - '0');
   if (c >= 'A' && c <= 'F') return static_cast<std::uint8_t>(c - 'A' + 10);
-  Fail(where, "rows are 32 upper-case hex digits");
+  Fail(where, "rows are upper-case hex digits");
 }
 
-// The greeting glyph table; every glyph's bottom row must be clear, since the scroller would
-// smear a lit one up the screen.
-Bytes Glyphs(const std::string& path) {
+// The greeting glyph table, of glyphs `row_bytes` wide; every glyph's bottom row must be clear,
+// since the scroller would smear a lit one up the screen.
+Bytes Glyphs(const std::string& path, std::size_t row_bytes) {
+  const std::size_t digits = 2 * 16 * row_bytes;
   std::istringstream lines(ReadFile(path));
   Bytes out;
   long previous = -1;
@@ -178,8 +181,8 @@ Bytes Glyphs(const std::string& path) {
     const std::string where = path + ":" + std::to_string(line_number);
     if (line.empty() || line[0] == ';') continue;
     const auto space = line.find(' ');
-    if (line.rfind("U+", 0) != 0 || space == std::string::npos || line.size() != space + 33)
-      Fail(where, "a glyph is \"U+XXXX\" and 32 hex digits");
+    if (line.rfind("U+", 0) != 0 || space == std::string::npos || line.size() != space + 1 + digits)
+      Fail(where, "a glyph is \"U+XXXX\" and " + std::to_string(digits) + " hex digits");
     const long code = std::strtol(line.c_str() + 2, nullptr, 16);
     if (code <= previous || code > 0x10FFFF) Fail(where, "code points must rise");
     previous = code;
@@ -187,7 +190,9 @@ Bytes Glyphs(const std::string& path) {
     for (std::size_t i = space + 1; i < line.size(); i += 2)
       out.push_back(
           static_cast<std::uint8_t>(HexDigit(line[i], where) << 4 | HexDigit(line[i + 1], where)));
-    if (out.back() != 0) Fail(where, "the glyph's bottom row is lit");
+    if (std::any_of(out.end() - static_cast<std::ptrdiff_t>(row_bytes), out.end(),
+                    [](std::uint8_t b) { return b != 0; }))
+      Fail(where, "the glyph's bottom row is lit");
   }
   return out;
 }
@@ -219,7 +224,8 @@ Bytes Compositions(const std::string& path) {
 
 int main(int argc, char** argv) {
   if (argc != 4)
-    Fail("usage", "vesna_dataconv greeting|credits|logo|font|glyphs|compositions IN OUT");
+    Fail("usage",
+         "vesna_dataconv greeting|credits|logo|font|glyphs|wide_glyphs|compositions IN OUT");
   const std::string mode = argv[1];
   Bytes bytes;
   if (mode == "greeting")
@@ -231,7 +237,9 @@ int main(int argc, char** argv) {
   else if (mode == "font")
     bytes = Font(argv[2]);
   else if (mode == "glyphs")
-    bytes = Glyphs(argv[2]);
+    bytes = Glyphs(argv[2], 1);
+  else if (mode == "wide_glyphs")
+    bytes = Glyphs(argv[2], 2);
   else if (mode == "compositions")
     bytes = Compositions(argv[2]);
   else

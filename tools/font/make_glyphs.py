@@ -8,14 +8,17 @@ It also writes data/compositions.txt: for each glyph of a letter with accents, t
 the combining marks it is made of in canonical order ("U+1EA5 U+0061 U+0302 U+0301"), so that a
 text typed with combining marks finds the glyph.
 
-Needs Debian's xfonts-terminus (the bold 16-pixel Terminus Font with Unicode coverage).
+Needs Debian's xfonts-terminus (the bold 16-pixel Terminus Font with Unicode coverage) and
+unifont (GNU Unifont's glyphs as /usr/share/unifont/unifont.hex).
 The glyphs are taken, first match wins, from:
   1. tools/font/symbols.txt, our own hearts, flowers, stars and faces;
   2. our own Vietnamese letters, Terminus's base letters with marks composed here, since no
      16-pixel Terminus has them;
   3. data/font.txt, the built-in font, for every character of code page 866, so a text of one's
      own shows those exactly as the built-in greeting does (and и, й as redrawn there);
-  4. ter-u16b_unicode.pcf.gz: Latin with its diacritics, Greek, Cyrillic, punctuation, symbols.
+  4. ter-u16b_unicode.pcf.gz: Latin with its diacritics, Greek, Cyrillic, punctuation, symbols;
+  5. GNU Unifont for Georgian and Armenian, which Terminus lacks, made bold (each row ORed with
+     itself one pixel to the right) to stand beside Terminus's bold letters.
 
 The scroller keeps the bottom pixel row of the screen where a line is shorter than the one
 before, so a glyph lit in its bottom row (row 15) would smear up the screen. Every glyph here has
@@ -26,7 +29,9 @@ meant to meet the next cell's). Left out as well: control and formatting charact
 marks, private use, and Hebrew (the scroller writes left to right only).
 
 Terminus Font is (c) 2010-2014 Dimitar Toshkov Zhekov, under the SIL Open Font License 1.1
-(tools/font/OFL.txt); the table is a modified version under the same licence.
+(tools/font/OFL.txt); GNU Unifont is (c) 1998-2022 Roman Czyborra, Paul Hardy et al., under the
+SIL Open Font License 1.1 since its version 13.0.04 (tools/font/OFL-Unifont.txt); the table is a
+modified version of both under that licence.
 """
 import gzip
 import os
@@ -41,6 +46,10 @@ sys.path.insert(0, HERE)
 from make_font import cp866_char  # noqa: E402  (the built-in font's byte -> character)
 
 PCF = "/usr/share/fonts/X11/misc/ter-u16b_unicode.pcf.gz"
+UNIFONT = "/usr/share/unifont/unifont.hex"
+# Georgian (Mkhedruli, Mtavruli, Nuskhuri) and Armenian with its ligatures.
+UNIFONT_RANGES = [(0x10A0, 0x10FF), (0x1C90, 0x1CBF), (0x2D00, 0x2D2F), (0x0530, 0x058F),
+                  (0xFB13, 0xFB17)]
 SYMBOLS = os.path.join(HERE, "symbols.txt")
 BUILTIN = os.path.join(ROOT, "data", "font.txt")
 DEFAULT_OUT = os.path.join(ROOT, "data", "glyphs.txt")
@@ -138,6 +147,23 @@ def load_pcf(path):
                 bits = int(f"{bits:08b}"[::-1], 2)
             rows[12 - ascent + y] = bits >> left
         glyphs[(first1 + k // columns) * 256 + first2 + k % columns] = rows
+    return glyphs
+
+
+def load_unifont(path):
+    """The one-cell glyphs of UNIFONT_RANGES, made bold."""
+    glyphs = {}
+    try:
+        lines = open(path, encoding="ascii").read().split()
+    except OSError as error:
+        fail(f"{path}: {error} (Debian's unifont installs it)")
+    for line in lines:
+        code, bitmap = line.split(":")
+        code = int(code, 16)
+        if len(bitmap) != 32 or not any(a <= code <= b for a, b in UNIFONT_RANGES):
+            continue
+        rows = [int(bitmap[2 * y:2 * y + 2], 16) for y in range(HEIGHT)]
+        glyphs[code] = [r | (r >> 1) for r in rows]
     return glyphs
 
 
@@ -256,6 +282,13 @@ def clear_bottom(glyph):
     return None
 
 
+def squeezed(glyph):
+    """The glyph one row shorter, row 15 clear: of two neighbouring rows, the pair that differ in
+    the fewest pixels drawn as one. For Unifont's letters whose tails reach the bottom row."""
+    best = min(range(BOTTOM), key=lambda y: (bin(glyph[y] ^ glyph[y + 1]).count("1"), -y))
+    return glyph[:best] + [glyph[best] | glyph[best + 1]] + glyph[best + 2:] + [0]
+
+
 def left_out(code):
     category = unicodedata.category(chr(code))
     return category in ("Cc", "Cf", "Co", "Mn", "Me", "Zl", "Zp") or 0x0590 <= code <= 0x05FF
@@ -289,24 +322,28 @@ def main():
     terminus = load_pcf(PCF)
     builtin = load_builtin()
     symbols = {int(name[2:], 16): rows for name, rows in load_grids(SYMBOLS, r"glyph (U\+[0-9A-F]{4,6})").items()}
+    unifont = load_unifont(UNIFONT)
     font = dict(terminus)
     font.update(builtin)
     vietnamese = {ord(ch): compose_vietnamese(ch, font) for ch in vietnamese_letters()
                   if ord(ch) not in terminus}
     table = {}
-    for source in (terminus, builtin, vietnamese, symbols):  # later sources win
+    for source in (unifont, terminus, builtin, vietnamese, symbols):  # later sources win
         table.update(source)
     lines = [
         "; Every 8x16 glyph a greeting of one's own may use, made by tools/font/make_glyphs.py:",
         "; the code point, then rows 0-15 as hex, bit 7 the leftmost pixel; row 15 always clear.",
         "; A modified version of Terminus Font, (c) 2010-2014 Dimitar Toshkov Zhekov, licensed",
-        "; under the SIL Open Font License 1.1 (tools/font/OFL.txt), with glyphs drawn for vesna.",
+        "; under the SIL Open Font License 1.1 (tools/font/OFL.txt), with glyphs drawn for vesna",
+        "; and Georgian and Armenian from GNU Unifont (OFL 1.1, tools/font/OFL-Unifont.txt).",
     ]
     dropped = []
     for code in sorted(table):
         if left_out(code):
             continue
         glyph = table[code] if is_box_drawing(code) and table[code][BOTTOM] else clear_bottom(table[code])
+        if glyph is None and code in unifont and code not in terminus:
+            glyph = squeezed(table[code])
         glyph = None if glyph is not None and glyph[BOTTOM] else glyph
         if glyph is None:
             dropped.append(code)
@@ -314,8 +351,8 @@ def main():
         lines.append(f"U+{code:04X} " + "".join(f"{r:02X}" for r in glyph))
     with open(out, "w", encoding="ascii") as f:
         f.write("\n".join(lines) + "\n")
-    write_compositions(compositions, {int(line[2:].split()[0], 16) for line in lines[4:]})
-    print(f"make_glyphs: {len(lines) - 4} glyphs")
+    write_compositions(compositions, {int(line[2:].split()[0], 16) for line in lines[5:]})
+    print(f"make_glyphs: {len(lines) - 5} glyphs")
     if dropped:
         print("make_glyphs: lit in the bottom row, left out: "
               + " ".join(f"U+{c:04X}" for c in dropped))
