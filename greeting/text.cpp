@@ -289,8 +289,10 @@ class Converter {
     if (wide.empty()) return what + "; use fewer different characters";
     constexpr std::size_t kNamedWide = 12;
     what += ", and each two cells wide takes two (" + std::to_string(wide.size()) + " here: ";
-    for (std::size_t i = 0; i < std::min(wide.size(), kNamedWide); ++i)
-      what += (i > 0 ? " " : "") + Utf8(wide[i]);
+    for (std::size_t i = 0; i < std::min(wide.size(), kNamedWide); ++i) {
+      if (i > 0) what += ' ';
+      what += Utf8(wide[i]);
+    }
     return what + (wide.size() > kNamedWide ? " …)" : ")");
   }
 
