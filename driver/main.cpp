@@ -1,8 +1,10 @@
 // vesna: the intro in a window with sound, or headless on the virtual clock.
+#include <fcntl.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <memory>
@@ -28,8 +30,13 @@
 
 namespace {
 
+// Set while a windowed run started from a desktop loads its greeting: what goes wrong then is
+// shown in a message box as well, since nobody sees standard error.
+bool show_failures = false;
+
 int Fail(const std::string& message, int code) {
   std::fprintf(stderr, "vesna: %s\n", message.c_str());
+  if (show_failures) pc::ShowMessageBox("vesna", message);
   return code;
 }
 
@@ -99,10 +106,38 @@ bool RunOutputsWithoutRun(const driver::Options& o, std::string& error) {
   return true;
 }
 
+// The first lines of `lines`, one a line, as a message box can show them.
+std::string JoinedLines(const std::vector<std::string>& lines) {
+  constexpr std::size_t kShown = 20;
+  std::string text;
+  for (std::size_t i = 0; i < lines.size() && i < kShown; ++i) text.append(lines[i]).append("\n");
+  if (lines.size() > kShown)
+    text.append("(").append(std::to_string(lines.size() - kShown)).append(" more)\n");
+  return text;
+}
+
 // Started from a desktop, with no terminal on any standard stream: what is printed is seen by
 // nobody, so the window shows the credits as well.
 bool NobodySeesStandardOutput() {
   return isatty(STDIN_FILENO) == 0 && isatty(STDOUT_FILENO) == 0 && isatty(STDERR_FILENO) == 0;
+}
+
+// A card opened from a file manager: a desktop's session with a display, no terminal on any
+// standard stream and none that the process belongs to (a script or a test run from a terminal
+// has one even with its streams redirected; one run by a service has no desktop), and a window
+// about to open.
+bool StartedFromADesktop(const driver::Options& o) {
+  const auto set = [](const char* name) {
+    const char* value = std::getenv(name);
+    return value != nullptr && *value != '\0';
+  };
+  if (o.headless || !NobodySeesStandardOutput() || !(set("DISPLAY") || set("WAYLAND_DISPLAY")) ||
+      !(set("XDG_CURRENT_DESKTOP") || set("DESKTOP_SESSION")))
+    return false;
+  const int terminal = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+  if (terminal < 0) return true;
+  close(terminal);
+  return false;
 }
 
 // ffmpeg finds out only once the intro has run that it cannot write the video: a folder that
@@ -123,6 +158,7 @@ int main(int argc, char** argv) {
   std::string error;
   const auto options = driver::ParseCommandLine(argc, argv, error);
   if (!options) return Fail(error, 2);
+  show_failures = StartedFromADesktop(*options);
   if (options->help || options->version) {
     // The text is longer than the output's buffer, so a write can fail inside fputs, which is
     // the one place that still knows why.
@@ -138,6 +174,7 @@ int main(int argc, char** argv) {
   if (std::vector<std::string> problems; !own.Load(options->greeting, problems)) {
     // The text's problems are FILE:LINE:COLUMN lines, as a compiler gives them.
     for (const std::string& problem : problems) std::fprintf(stderr, "%s\n", problem.c_str());
+    if (show_failures) pc::ShowMessageBox("vesna", JoinedLines(problems));
     return 2;
   }
   driver::IntroData in_use = own.InUse();
@@ -177,6 +214,7 @@ int main(int argc, char** argv) {
        NobodySeesStandardOutput() ? data::Font() : std::span<const std::uint8_t>{}},
       error, warning);
   if (host == nullptr) return Fail(error, 1);
+  show_failures = false;  // the window shows what the run prints
   if (!warning.empty()) std::fprintf(stderr, "vesna: %s; running without sound\n", warning.c_str());
   const int status = Run(*host, host->recording(), in_use);
   if (const std::string problems = host->SoundProblems(); !problems.empty())

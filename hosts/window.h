@@ -32,4 +32,9 @@ struct WindowOptions {
 std::unique_ptr<RealTimeHost> OpenWindowHost(const RunOptions& run, const WindowOptions& options,
                                              std::string& error, std::string& warning);
 
+// Shows `message` in the desktop's message box under `title` and waits until it is closed: the
+// one way to tell a person who started the program from a desktop, where nobody sees standard
+// error. False when there is no desktop to show it on, or the build has no window.
+bool ShowMessageBox(const std::string& title, const std::string& message);
+
 }  // namespace pc

@@ -33,6 +33,11 @@ std::unique_ptr<RealTimeHost> OpenWindowHost(const RunOptions& run, const Window
   return host;
 }
 
+// The page shows what goes wrong itself.
+bool ShowMessageBox(const std::string&, const std::string&) {
+  return false;
+}
+
 BrowserHost::BrowserHost() {
   current = this;
 }

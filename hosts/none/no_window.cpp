@@ -9,4 +9,8 @@ std::unique_ptr<RealTimeHost> OpenWindowHost(const RunOptions&, const WindowOpti
   return nullptr;
 }
 
+bool ShowMessageBox(const std::string&, const std::string&) {
+  return false;
+}
+
 }  // namespace pc

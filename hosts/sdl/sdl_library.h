@@ -42,6 +42,7 @@ namespace pc {
   X(SetWindowPosition)              \
   X(SetWindowSize)                  \
   X(SetWindowTitle)                 \
+  X(ShowSimpleMessageBox)           \
   X(UpdateTexture)                  \
   X(WaitEventTimeout)
 
