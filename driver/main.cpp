@@ -2,6 +2,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +21,7 @@
 #include "driver/intro.h"
 #include "hosts/headless_host.h"
 #include "hosts/record/loudness.h"
+#include "hosts/record/video_preset.h"
 #include "hosts/run_options.h"
 #include "hosts/window.h"
 #include "music/analysis/song_pass.h"
@@ -72,6 +74,46 @@ void RehearseVideo(pc::RunOptions& options, const driver::IntroData& in_use,
   options.video_frames = counter.recording().retraces_in_all();
   options.video_levelling_db = pc::LevellingGainDb(counter.recording().loudness());
   options.video_cover = driver::VideoCover(in_use, cover);
+}
+
+// The size of the file at `path`, 0 when there is none.
+std::uintmax_t FileSize(const std::string& path) {
+  std::error_code ec;
+  const std::uintmax_t size = std::filesystem::file_size(path, ec);
+  return ec ? 0 : size;
+}
+
+// The encoders meet a bitrate only on average: a message video that has come out larger than
+// messengers take is made again at a bitrate cut by as much, once or twice, down to the least.
+// The run's other outputs are made again alike, bit for bit; its credits are printed once.
+constexpr int kMessageAttempts = 3;
+constexpr double kMessageMargin = 0.95;
+
+int RunHeadless(pc::RunOptions session, const driver::IntroData& in_use) {
+  for (int attempt = 1;; ++attempt) {
+    pc::HeadlessHost host;
+    std::string error;
+    if (!host.Open(session, error)) return Fail(error, 1);
+    const int status = Run(host, host.recording(), in_use);
+    const std::uint32_t bits = host.recording().message_video_bits();
+    const std::uintmax_t bytes = FileSize(session.video_path);
+    if (status != 0 || bits == 0 || bytes <= pc::kMessageBytes) return status;
+    const double megabytes = static_cast<double>(bytes) / 1e6;
+    if (attempt == kMessageAttempts || bits <= pc::kLeastMessageBitrate) {
+      std::fprintf(stderr,
+                   "vesna: %s is %.1f MB, more than the 16 MB messengers take; --short, or fewer "
+                   "lines, makes it smaller\n",
+                   session.video_path.c_str(), megabytes);
+      return status;
+    }
+    session.video_bits_per_second = static_cast<std::uint32_t>(std::max<double>(
+        pc::kLeastMessageBitrate, bits * kMessageMargin * pc::kMessageBytes / double(bytes)));
+    session.quiet = true;
+    std::fprintf(stderr,
+                 "vesna: %s came out at %.1f MB, more than the 16 MB messengers take; making it "
+                 "again a little smaller\n",
+                 session.video_path.c_str(), megabytes);
+  }
 }
 
 std::vector<os::NamedFile> Outputs(const driver::Options& o) {
@@ -200,10 +242,8 @@ int main(int argc, char** argv) {
     if (!session.video_path.empty() && !VideoFolderWritable(session.video_path, error))
       return Fail(error, 1);
     if (!session.video_path.empty()) RehearseVideo(session, in_use, options->video_cover);
-    pc::HeadlessHost host;
     os::StopAtOnce(nullptr);
-    if (!host.Open(session, error)) return Fail(error, 1);
-    return Run(host, host.recording(), in_use);
+    return RunHeadless(session, in_use);
   }
   std::string warning;
   os::StopAtOnce(nullptr);

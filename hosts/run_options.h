@@ -40,6 +40,7 @@ struct RunOptions {
   std::uint64_t video_frames = 0;  // how many retraces the recorded run lasts, for its progress
   double video_levelling_db = 0;   // brings the video's sound to kVideoLoudness
   VideoCover video_cover;
+  std::uint32_t video_bits_per_second = 0;  // 0: the preset's, or from the length
   // Measures the sound's loudness (a run ahead of the video's, for its levelling).
   bool measure_loudness = false;
   int volume_tenths = 0;  // the recordings' gain, in tenths of a decibel

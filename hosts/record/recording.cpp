@@ -110,9 +110,10 @@ bool Recording::OpenOutputs(std::string& error) {
   }
   if (!options_.video_path.empty()) {
     video_ = std::make_unique<VideoRecorder>();
-    const VideoSettings settings = {options_.video_path,    options_.video_preset,
-                                    options_.volume_tenths, options_.video_levelling_db,
-                                    options_.video_frames,  options_.video_cover};
+    const VideoSettings settings = {options_.video_path,           options_.video_preset,
+                                    options_.volume_tenths,        options_.video_levelling_db,
+                                    options_.video_frames,         options_.video_cover,
+                                    options_.video_bits_per_second};
     if (!video_->Start(settings, error)) return false;
     show_progress_ = isatty(STDERR_FILENO) != 0;
   }

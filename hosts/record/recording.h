@@ -57,6 +57,11 @@ class Recording {
   std::uint64_t retraces_caught() const { return retraces_; }
   // After Finish: the retraces the run has lasted, waited for or not.
   std::uint64_t retraces_in_all() const { return retraces_in_all_; }
+  // The video's bitrate when it is sized for messages (from the length, to fit), else 0.
+  std::uint32_t message_video_bits() const {
+    return video_ != nullptr && SizedForMessages(video_->preset()) ? video_->video_bits_per_second()
+                                                                   : 0;
+  }
   // After Finish, with measure_loudness: the run's integrated loudness in LUFS.
   double loudness() const { return loudness_; }
 

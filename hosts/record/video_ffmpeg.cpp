@@ -45,6 +45,9 @@ void AddRawInput(std::vector<std::string>& args, std::vector<std::string> format
 }
 
 // `file`: where ffmpeg writes, which need not be named as the format is.
+// What libvpx is asked for of a bitrate, which it overshoots.
+constexpr std::uint32_t kVp9Percent = 85;
+
 std::vector<std::string> FfmpegArguments(const VideoFormat& f, const std::string& file) {
   const VideoPreset& p = *f.preset;
   std::vector<std::string> args = {"ffmpeg", "-hide_banner", "-loglevel",
@@ -61,13 +64,14 @@ std::vector<std::string> FfmpegArguments(const VideoFormat& f, const std::string
                            "bt709", "-color_trc", "bt709", "-color_range", "tv"});
   const std::string audio_rate = std::to_string(p.audio_bits_per_second);
   const std::string video_rate = std::to_string(f.video_bits_per_second);
+  const std::string vp9_rate = std::to_string(f.video_bits_per_second / 100 * kVp9Percent);
   if (f.webm) {
     args.insert(args.end(),
                 {"-c:v", "libvpx-vp9", "-deadline", "realtime", "-cpu-used", "8", "-row-mt", "1"});
     if (p.crf != 0)
       args.insert(args.end(), {"-crf", std::to_string(p.crf + 12), "-b:v", "0"});
-    else
-      args.insert(args.end(), {"-b:v", video_rate});
+    else  // libvpx's average rate ran 40 % over on the tunnel, its constant rate still 10-20 %
+      args.insert(args.end(), {"-b:v", vp9_rate, "-minrate", vp9_rate, "-maxrate", vp9_rate});
     args.insert(args.end(), {"-c:a", "libopus", "-b:a", audio_rate, "-ar", "48000"});
   } else {
     args.insert(args.end(), {"-c:v", "libx264", "-preset", p.crf != 0 ? "veryfast" : "medium"});

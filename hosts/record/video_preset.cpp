@@ -23,7 +23,6 @@ constexpr std::array<VideoPreset, 3> kPresets = {{
 constexpr double kMessageShare = 0.88;
 // Even a short run is not given more than this: more would not show.
 constexpr std::uint32_t kMostMessageBitrate = 3'000'000;
-constexpr std::uint32_t kLeastMessageBitrate = 200'000;
 
 }  // namespace
 

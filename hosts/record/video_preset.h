@@ -31,5 +31,12 @@ std::uint32_t VideoBitrate(const VideoPreset& preset, double seconds);
 // What messengers and mail take: 16 MB, of which the encoders are given a little less, since
 // neither meets a bitrate exactly.
 inline constexpr std::uint64_t kMessageBytes = 16'000'000;
+// Below this the letters break up: a greeting that would need less is too long for a message.
+inline constexpr std::uint32_t kLeastMessageBitrate = 200'000;
+
+// Whether the preset's bitrate follows from the run's length (the one for messages).
+inline bool SizedForMessages(const VideoPreset& preset) {
+  return preset.crf == 0 && preset.video_bits_per_second == 0;
+}
 
 }  // namespace pc

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 #include "pc/machine.h"
 
@@ -28,8 +29,17 @@ bool VideoRecorder::Start(const VideoSettings& settings, std::string& error) {
   format.preset = preset_;
   format.frames = (settings.retraces + preset_->retraces_per_frame - 1) /
                   static_cast<std::uint64_t>(preset_->retraces_per_frame);
-  format.video_bits_per_second =
-      VideoBitrate(*preset_, static_cast<double>(settings.retraces) / kFramesPerSecond);
+  const double seconds =
+      static_cast<double>(settings.retraces) / kFramesPerSecond + (settings.cover.held ? 1 : 0);
+  video_bits_per_second_ = settings.video_bits_per_second != 0 ? settings.video_bits_per_second
+                                                               : VideoBitrate(*preset_, seconds);
+  format.video_bits_per_second = video_bits_per_second_;
+  if (SizedForMessages(*preset_) && video_bits_per_second_ <= kLeastMessageBitrate)
+    std::fprintf(stderr,
+                 "vesna: %s: at %.0f:%02.0f this greeting is too long for a message: its video "
+                 "will be larger than the 16 MB messengers take; --short, or fewer lines, keeps "
+                 "it under\n",
+                 settings.path.c_str(), std::floor(seconds / 60), std::fmod(seconds, 60));
   output_ = OpenVideoOutput(format, error);
   if (output_ == nullptr) return false;
   renderer_ = std::make_unique<ChipRenderer>(*this, 0);

@@ -38,6 +38,7 @@ struct VideoSettings {
   double levelling_db = 0;              // brings the run's sound to kVideoLoudness
   std::uint64_t retraces = 0;           // the run's length, for the bitrate and the progress
   VideoCover cover;
+  std::uint32_t video_bits_per_second = 0;  // 0: the preset's, or from the length
 };
 
 class VideoRecorder : public SampleSink {
@@ -56,6 +57,7 @@ class VideoRecorder : public SampleSink {
   std::uint64_t frames() const { return cover_frames_ + frames_; }
   std::uint64_t dots() const { return frames() * FrameDots(); }
   const VideoPreset& preset() const { return *preset_; }
+  std::uint32_t video_bits_per_second() const { return video_bits_per_second_; }
 
  private:
   bool Take(const std::int16_t* samples, std::size_t count) override;
@@ -67,6 +69,7 @@ class VideoRecorder : public SampleSink {
   std::uint64_t FrameDots() const { return kDotsPerFrame * preset_->retraces_per_frame; }
 
   const VideoPreset* preset_ = nullptr;
+  std::uint32_t video_bits_per_second_ = 0;
   std::unique_ptr<VideoOutput> output_;
   std::unique_ptr<ChipRenderer> renderer_;
   std::unique_ptr<Leveller> leveller_;

@@ -6,6 +6,7 @@
 #include <sstream>
 #include <vector>
 
+#include "hosts/record/video_preset.h"
 #include "tests/cli/cli_fixture.h"
 
 namespace {
@@ -160,6 +161,60 @@ TEST_F(Video, TheCoverShowsTheWordsForASecond) {
     EXPECT_LT(After(quiet.err, "max_volume:"), -80) << g.video << ": silent";
   }
   EXPECT_LT(Psnr(covers[0], covers[1]), 25);
+}
+
+// A long greeting's message video, some five and a half minutes, fits what messengers take in
+// either container, the whole run in it.
+TEST_F(Video, ALongGreetingFitsAMessageInBothContainers) {
+  std::string text;
+  const char* words[] = {"dear",    "mum",     "thank you", "for every",
+                         "morning", "and cup", "of coffee"};
+  for (int line = 0; line < 300; ++line)
+    text += std::string(words[line % 7]) + " " + words[(line * 3 + 1) % 7] + " " +
+            words[(line * 5 + 2) % 7] + "\n";
+  Write("long.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
+  for (const char* video : {"long.mp4", "long.webm"}) {
+    const Result r = Run(VESNA_PROGRAM, std::string("--text long.txt --video ") + video);
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_LT(fs::file_size(dir_ / video), pc::kMessageBytes) << video << ": " << r.err;
+    const Result probe =
+        Run("ffprobe", std::string("-v error -show_entries format=duration -of compact ") + video);
+    EXPECT_GT(After(probe.out, "duration="), 5 * 60 + 20) << video;
+  }
+}
+
+// ffmpeg stand-ins whose file comes out too large: the video is made again at a lower bitrate
+// until it fits, and when it never does, the run says so and what makes it smaller.
+TEST_F(Video, AMessageVideoThatComesOutTooLargeIsMadeAgainSmaller) {
+  fs::create_directories(dir_ / "bin");
+  const struct {
+    const char* name;
+    const char* second_size;  // of the files after the first
+    int calls;
+    const char* said;
+  } cases[] = {
+      {"fits", "1000000", 2, "came out at 17.0 MB, more than the 16 MB messengers take; making it"},
+      {"never", "17000000", 3, "clip.mp4 is 17.0 MB, more than the 16 MB messengers take; --short"},
+  };
+  for (const auto& c : cases) {
+    fs::remove(dir_ / "calls");
+    std::ofstream(dir_ / "bin/ffmpeg")
+        << "#!/bin/sh\ncat <&3 >/dev/null & cat >/dev/null; wait\n"
+        << "for a; do out=$a; done; out=${out#file:}; size=17000000\n"
+        << "[ -e calls ] && size=" << c.second_size << "\n"
+        << "head -c $size /dev/zero >\"$out\"; echo \"$*\" >>calls\n";
+    fs::permissions(dir_ / "bin/ffmpeg", fs::perms::owner_all);
+    const Result r = Run(VESNA_PROGRAM, "--video clip.mp4 --keys esc@1",
+                         "PATH=" + (dir_ / "bin").string() + ":$PATH");
+    ASSERT_EQ(r.status, 0) << c.name << ": " << r.err;
+    EXPECT_NE(r.err.find(c.said), std::string::npos) << c.name << ": " << r.err;
+    EXPECT_EQ(r.out.find("Who made this intro:"), r.out.rfind("Who made this intro:")) << c.name;
+    std::vector<double> rates;
+    std::istringstream calls(ReadText(dir_ / "calls"));
+    for (std::string line; std::getline(calls, line);) rates.push_back(After(line, "-b:v "));
+    ASSERT_EQ(rates.size(), static_cast<std::size_t>(c.calls)) << c.name;
+    for (std::size_t i = 1; i < rates.size(); ++i) EXPECT_LT(rates[i], rates[i - 1]) << c.name;
+  }
 }
 
 }  // namespace
