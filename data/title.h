@@ -16,4 +16,8 @@ std::span<const std::uint8_t> TitleFont(std::size_t index);
 // The opening picture's BMP without the caption, in the same palette.
 std::span<const std::uint8_t> UncaptionedPicture();
 
+// A build that does not carry the files (the browser's) is handed them at run time: the fonts
+// at their indexes, then the picture at kTitleFonts. The bytes must outlive their use.
+void UseTitleFile(std::size_t index, std::span<const std::uint8_t> bytes);
+
 }  // namespace data

@@ -22,20 +22,18 @@ struct Font {
   double em = 0;  // one font unit in em
 };
 
-// The fonts, opened once: they are the program's own and never change.
+// The fonts, each opened once it is there: they are the program's own and never change (a
+// browser's page hands them over once it has fetched them).
 const std::array<Font, data::kTitleFonts>& Fonts() {
-  static const auto fonts = [] {
-    std::array<Font, data::kTitleFonts> opened{};
-    for (std::size_t i = 0; i < opened.size(); ++i) {
-      const auto file = data::TitleFont(i);
-      if (file.empty()) continue;
-      Font& f = opened[i];
-      f.ready = stbtt_InitFont(&f.info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0));
-      if (f.ready) f.em = static_cast<double>(stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f));
-    }
-    return opened;
-  }();
-  return fonts;
+  static std::array<Font, data::kTitleFonts> opened{};
+  for (std::size_t i = 0; i < opened.size(); ++i) {
+    const auto file = data::TitleFont(i);
+    Font& f = opened[i];
+    if (f.ready || file.empty()) continue;
+    f.ready = stbtt_InitFont(&f.info, file.data(), stbtt_GetFontOffsetForIndex(file.data(), 0));
+    if (f.ready) f.em = static_cast<double>(stbtt_ScaleForMappingEmToPixels(&f.info, 1.0f));
+  }
+  return opened;
 }
 
 // The first font with a glyph for `c`, and that glyph; nothing when none has one.

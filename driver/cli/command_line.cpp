@@ -1,6 +1,6 @@
 #include "driver/cli/command_line.h"
 
-#include "greeting/title.h"
+#include "greeting/title_check.h"
 #include "os/arguments.h"
 #include "trace/key_script.h"
 #include "trace/keys.h"
@@ -98,7 +98,7 @@ std::optional<bool> ParseGreetingOption(std::string_view arg, Arguments& args, G
   if (arg == "--title") {
     std::string words;
     if (!args.Value(words, error)) return false;
-    if (const std::string problem = greeting::CheckTitle(words); !problem.empty()) {
+    if (const std::string problem = greeting::CheckTitleWords(words); !problem.empty()) {
       error = "--title: " + problem;
       return false;
     }

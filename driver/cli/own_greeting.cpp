@@ -1,11 +1,9 @@
 #include "driver/cli/own_greeting.h"
 
 #include "data/builtin.h"
-#include "data/title.h"
 #include "greeting/native/image_file.h"
 #include "greeting/text.h"
 #include "greeting/text_encoding.h"
-#include "greeting/title.h"
 #include "greeting/tune.h"
 #include "os/files.h"
 #include "trace/key_script.h"
@@ -104,25 +102,6 @@ bool OwnGreeting::LoadCard(const std::string& path, std::vector<std::string>& pr
   tune_ = std::move(card.tune);
   logo_ = std::move(card.logo);
   title_ = std::move(card.title);
-  return true;
-}
-
-// The title in the logo, and in the lilies' caption; on her own picture only when asked.
-bool OwnGreeting::DrawTitle(const std::string& title, bool on_own_picture,
-                            std::vector<std::string>& problems) {
-  std::string problem;
-  std::vector<std::uint8_t> logo, picture;
-  const bool lilies = picture_.empty();
-  if (!greeting::TitleLogo(title, logo, problem) ||
-      ((lilies || on_own_picture) &&
-       !greeting::CaptionPicture(title, lilies ? data::UncaptionedPicture() : picture_, picture,
-                                 problem))) {
-    problems.push_back("--title: " + problem);
-    return false;
-  }
-  logo_ = std::move(logo);
-  title_.assign(title.begin(), title.end());
-  if (!picture.empty()) picture_ = std::move(picture);
   return true;
 }
 

@@ -573,7 +573,7 @@ TEST_F(OwnGreeting, ATitleBurnsInTheLogoAndStandsOnTheLilies) {
 
   const Result r = Vesna("--headless --title '🦄' --trace t.txt");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.rfind("vesna: --title: '🦄' (U+1F984) is not in the title's fonts", 0), 0u)
+  EXPECT_EQ(r.err.rfind("--title: '🦄' (U+1F984) is not in the title's fonts", 0), 0u)
       << r.err;
 }
 
