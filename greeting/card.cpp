@@ -116,7 +116,7 @@ bool CheckText(Card& card, std::string& problem) {
     return false;
   }
   if (card.text.empty()) return true;
-  problem = CheckGreeting(card.text, card.font);
+  problem = CheckGreeting(card.text, card.font, card.characters);
   if (!problem.empty()) problem = "chunk " + Name(kText) + ": " + problem;
   return problem.empty();
 }

@@ -21,74 +21,66 @@ struct Range {
 };
 
 // Scripts the scroller cannot draw: it writes left to right, one glyph a cell, each on its own.
-constexpr const char* kRightToLeft =
-    ", written right to left: the greeting runs left to right only";
-constexpr const char* kShaped =
-    ", whose letters join and change shape: the greeting draws each character on its own";
-constexpr const char* kWide =
-    ", two cells wide, which the intro's font does not have: it has the Chinese, Japanese and "
-    "Korean characters in common use";
-
-// Glyphs that fill their cell to the bottom edge (box drawing, blocks, inverse symbols).
-constexpr const char* kSmears =
-    "cannot be used: its glyph reaches the bottom of the character cell and would smear up the "
-    "screen";
-
 struct Refusal {
-  Range range;
-  const char* why;
+  char32_t first, last;
+  const char* script;
+  Lack lack;
 };
 
 constexpr Refusal kRefused[] = {
-    {{0x0590, 0x05FF, "Hebrew"}, kRightToLeft},
-    {{0x0600, 0x06FF, "Arabic"}, kRightToLeft},
-    {{0x0700, 0x074F, "Syriac"}, kRightToLeft},
-    {{0x0750, 0x077F, "Arabic"}, kRightToLeft},
-    {{0x0780, 0x07BF, "Thaana"}, kRightToLeft},
-    {{0x07C0, 0x07FF, "N'Ko"}, kRightToLeft},
-    {{0x0800, 0x08FF, "Arabic"}, kRightToLeft},
-    {{0x0900, 0x097F, "Devanagari"}, kShaped},
-    {{0x0980, 0x09FF, "Bengali"}, kShaped},
-    {{0x0A00, 0x0A7F, "Gurmukhi"}, kShaped},
-    {{0x0A80, 0x0AFF, "Gujarati"}, kShaped},
-    {{0x0B00, 0x0B7F, "Oriya"}, kShaped},
-    {{0x0B80, 0x0BFF, "Tamil"}, kShaped},
-    {{0x0C00, 0x0C7F, "Telugu"}, kShaped},
-    {{0x0C80, 0x0CFF, "Kannada"}, kShaped},
-    {{0x0D00, 0x0D7F, "Malayalam"}, kShaped},
-    {{0x0D80, 0x0DFF, "Sinhala"}, kShaped},
-    {{0x0E00, 0x0E7F, "Thai"}, kShaped},
-    {{0x0E80, 0x0EFF, "Lao"}, kShaped},
-    {{0x0F00, 0x0FFF, "Tibetan"}, kShaped},
-    {{0x1000, 0x109F, "Myanmar"}, kShaped},
-    {{0x1100, 0x11FF, "Korean (Hangul)"}, kWide},
-    {{0x1780, 0x17FF, "Khmer"}, kShaped},
-    {{0x2E80, 0x2FDF, "Chinese, Japanese or Korean (CJK)"}, kWide},
-    {{0x3000, 0x303F, "Chinese, Japanese or Korean (CJK)"}, kWide},
-    {{0x3040, 0x309F, "Japanese (Hiragana)"}, kWide},
-    {{0x30A0, 0x30FF, "Japanese (Katakana)"}, kWide},
-    {{0x3100, 0x312F, "Chinese (Bopomofo)"}, kWide},
-    {{0x3130, 0x318F, "Korean (Hangul)"}, kWide},
-    {{0x3190, 0x9FFF, "Chinese, Japanese or Korean (CJK)"}, kWide},
-    {{0xA000, 0xA4CF, "Yi"}, kWide},
-    {{0xAC00, 0xD7AF, "Korean (Hangul)"}, kWide},
-    {{0xF900, 0xFAFF, "Chinese, Japanese or Korean (CJK)"}, kWide},
-    {{0xFB1D, 0xFB4F, "Hebrew"}, kRightToLeft},
-    {{0xFB50, 0xFDFF, "Arabic"}, kRightToLeft},
-    {{0xFE70, 0xFEFF, "Arabic"}, kRightToLeft},
-    {{0xFF00, 0xFFEF, "full-width (CJK)"}, kWide},
-    {{0x20000, 0x3FFFF, "Chinese, Japanese or Korean (CJK)"}, kWide},
+    {0x0590, 0x05FF, "Hebrew", Lack::kRightToLeft},
+    {0x0600, 0x06FF, "Arabic", Lack::kRightToLeft},
+    {0x0700, 0x074F, "Syriac", Lack::kRightToLeft},
+    {0x0750, 0x077F, "Arabic", Lack::kRightToLeft},
+    {0x0780, 0x07BF, "Thaana", Lack::kRightToLeft},
+    {0x07C0, 0x07FF, "N'Ko", Lack::kRightToLeft},
+    {0x0800, 0x08FF, "Arabic", Lack::kRightToLeft},
+    {0x0900, 0x097F, "Devanagari", Lack::kShaped},
+    {0x0980, 0x09FF, "Bengali", Lack::kShaped},
+    {0x0A00, 0x0A7F, "Gurmukhi", Lack::kShaped},
+    {0x0A80, 0x0AFF, "Gujarati", Lack::kShaped},
+    {0x0B00, 0x0B7F, "Oriya", Lack::kShaped},
+    {0x0B80, 0x0BFF, "Tamil", Lack::kShaped},
+    {0x0C00, 0x0C7F, "Telugu", Lack::kShaped},
+    {0x0C80, 0x0CFF, "Kannada", Lack::kShaped},
+    {0x0D00, 0x0D7F, "Malayalam", Lack::kShaped},
+    {0x0D80, 0x0DFF, "Sinhala", Lack::kShaped},
+    {0x0E00, 0x0E7F, "Thai", Lack::kShaped},
+    {0x0E80, 0x0EFF, "Lao", Lack::kShaped},
+    {0x0F00, 0x0FFF, "Tibetan", Lack::kShaped},
+    {0x1000, 0x109F, "Myanmar", Lack::kShaped},
+    {0x1100, 0x11FF, "Korean (Hangul)", Lack::kWide},
+    {0x1780, 0x17FF, "Khmer", Lack::kShaped},
+    {0x2E80, 0x2FDF, "Chinese, Japanese or Korean (CJK)", Lack::kWide},
+    {0x3000, 0x303F, "Chinese, Japanese or Korean (CJK)", Lack::kWide},
+    {0x3040, 0x309F, "Japanese (Hiragana)", Lack::kWide},
+    {0x30A0, 0x30FF, "Japanese (Katakana)", Lack::kWide},
+    {0x3100, 0x312F, "Chinese (Bopomofo)", Lack::kWide},
+    {0x3130, 0x318F, "Korean (Hangul)", Lack::kWide},
+    {0x3190, 0x9FFF, "Chinese, Japanese or Korean (CJK)", Lack::kWide},
+    {0xA000, 0xA4CF, "Yi", Lack::kWide},
+    {0xAC00, 0xD7AF, "Korean (Hangul)", Lack::kWide},
+    {0xF900, 0xFAFF, "Chinese, Japanese or Korean (CJK)", Lack::kWide},
+    {0xFB1D, 0xFB4F, "Hebrew", Lack::kRightToLeft},
+    {0xFB50, 0xFDFF, "Arabic", Lack::kRightToLeft},
+    {0xFE70, 0xFEFE, "Arabic", Lack::kRightToLeft},
+    {0xFF00, 0xFFEF, "full-width (CJK)", Lack::kWide},
+    {0x20000, 0x3FFFF, "Chinese, Japanese or Korean (CJK)", Lack::kWide},
 };
 
 // Characters without glyphs that are worth a word more.
-constexpr Range kNamed[] = {
-    {0x0300, 0x036F, "is a combining accent: type the accented letter itself"},
-    {0x0530, 0x058F, "is Armenian, which the intro's font does not have"},
-    {0x10A0, 0x10FF, "is Georgian, which the intro's font does not have"},
-    {0x2500, 0x259F, kSmears},
-    {0x25D8, 0x25D9, kSmears},
-    {0x2600, 0x27BF, "is a symbol the intro's font does not have"},
-    {0x1F000, 0x1FAFF, "is an emoji the intro's font does not have"},
+struct Kind {
+  char32_t first, last;
+  Lack lack;
+};
+
+constexpr Kind kKinds[] = {
+    {0x0300, 0x036F, Lack::kCombiningMark},
+    // Box drawing, blocks and inverse symbols fill their cell to the bottom edge.
+    {0x2500, 0x259F, Lack::kSmears},
+    {0x25D8, 0x25D9, Lack::kSmears},
+    {0x2600, 0x27BF, Lack::kSymbol},
+    {0x1F000, 0x1FAFF, Lack::kEmoji},
 };
 
 struct Composition {
@@ -178,12 +170,12 @@ std::array<std::uint8_t, kGlyphRows> HalfOf(std::span<const std::uint8_t> wide, 
   return rows;
 }
 
-std::string WhyNoGlyph(char32_t c) {
+NoGlyph WhyNoGlyph(char32_t c) {
   for (const Refusal& r : kRefused)
-    if (r.range.first <= c && c <= r.range.last) return "is " + std::string(r.range.name) + r.why;
-  for (const Range& r : kNamed)
-    if (r.first <= c && c <= r.last) return r.name;
-  return "is not a character the intro's font has";
+    if (r.first <= c && c <= r.last) return {r.lack, r.script};
+  for (const Kind& k : kKinds)
+    if (k.first <= c && c <= k.last) return {k.lack};
+  return {};
 }
 
 std::optional<std::uint8_t> FontBuilder::Code(char32_t c, std::span<const std::uint8_t> glyph,

@@ -39,10 +39,28 @@ std::span<const std::uint8_t> WideGlyphOf(char32_t c);
 // One half of a glyph two cells wide, as the 16 rows of a cell.
 std::array<std::uint8_t, kGlyphRows> HalfOf(std::span<const std::uint8_t> wide, Half half);
 
-// For a character without a glyph, what a message says after the character: why the scroller
-// cannot draw its script at all (written right to left, shaped, two cells wide), or what it is
-// where that helps ("is Georgian, which the intro's font does not have").
-std::string WhyNoGlyph(char32_t c);
+// The scripts a greeting can be written in, as a refusal names them.
+inline constexpr std::string_view kScriptsShown =
+    "Latin (Vietnamese too), Greek, Cyrillic, Georgian, Armenian, Chinese, Japanese and Korean";
+
+// Why a character has no glyph.
+enum class Lack {
+  kRightToLeft,    // its script runs right to left; the scroller left to right only
+  kShaped,         // its script's letters join and change shape
+  kWide,           // a character two cells wide that the font does not have
+  kCombiningMark,  // an accent typed on its own
+  kSmears,         // its glyph reaches the cell's bottom row and would smear up the screen
+  kSymbol,
+  kEmoji,
+  kOther,
+};
+
+struct NoGlyph {
+  Lack lack = Lack::kOther;
+  const char* script = nullptr;  // for the script kinds: its name
+};
+
+NoGlyph WhyNoGlyph(char32_t c);
 
 inline constexpr std::size_t kMaxMarks = 2;  // on one letter that has a glyph
 

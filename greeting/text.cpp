@@ -8,22 +8,10 @@
 #include "base/cp866.h"
 #include "data/builtin.h"
 #include "greeting/text_encoding.h"
+#include "greeting/text_problem.h"
 
 namespace greeting {
 namespace {
-
-std::string CodeOf(char32_t c) {
-  char code[16];
-  std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  return code;
-}
-
-// A character as a message shows it: 'c' (U+XXXX).
-std::string Shown(char32_t c) {
-  std::string shown(1, '\'');
-  shown.append(Utf8(c)).append("' (").append(CodeOf(c)).append(")");
-  return shown;
-}
 
 bool IsControl(char32_t c) {
   return c < 0x20 || (c >= 0x7F && c <= 0x9F);
@@ -41,34 +29,26 @@ bool LeavesTrail(std::span<const std::uint8_t> font, std::uint8_t byte) {
   return at < font.size() && font[at] != 0;
 }
 
-// The glyph the scroller draws for `c`, or what is wrong with it.
-std::span<const std::uint8_t> GlyphFor(char32_t c, const char* encoding, std::string& what) {
-  if (c == kNotACharacter) {
-    what = std::string("not ") + encoding;
-    return {};
+ProblemKind KindOf(Lack lack) {
+  switch (lack) {
+    case Lack::kRightToLeft:
+      return ProblemKind::kRightToLeft;
+    case Lack::kShaped:
+      return ProblemKind::kShaped;
+    case Lack::kWide:
+      return ProblemKind::kWide;
+    case Lack::kCombiningMark:
+      return ProblemKind::kCombiningMark;
+    case Lack::kSmears:
+      return ProblemKind::kSmears;
+    case Lack::kSymbol:
+      return ProblemKind::kSymbol;
+    case Lack::kEmoji:
+      return ProblemKind::kEmoji;
+    case Lack::kOther:
+      break;
   }
-  if (c == '\t') {
-    what = "a tab; use spaces (the scroller has no tab stops)";
-    return {};
-  }
-  if (IsControl(c)) {
-    what = CodeOf(c) + " is a control character";
-    return {};
-  }
-  auto glyph = GlyphOf(c);
-  if (glyph.empty()) glyph = WideGlyphOf(c);
-  if (glyph.empty()) what = Shown(c) + " " + WhyNoGlyph(c);
-  return glyph;
-}
-
-std::string WithThousands(std::size_t n) {
-  const std::string digits = std::to_string(n);
-  std::string out;
-  for (std::size_t i = 0; i < digits.size(); ++i) {
-    if (i > 0 && (digits.size() - i) % 3 == 0) out += ',';
-    out += digits[i];
-  }
-  return out;
+  return ProblemKind::kNoGlyph;
 }
 
 // A character of the text and the column of the file it stands at (0 for a space or hyphen the
@@ -139,18 +119,15 @@ class Converter {
       : text_(std::move(text)), in_(text_.characters), options_(options) {}
 
   TextResult Run() {
-    if (in_.empty()) Report(1, 1, "the text is empty");
+    if (std::all_of(in_.begin(), in_.end(), IsVariationSelector))
+      Report({.kind = ProblemKind::kEmpty}, 1, 1);
     while (at_ < in_.size()) Line();
-    if (row_count_ > kMaxLines) {
-      Report(first_line_over_, 1,
-             "more than " + WithThousands(kMaxLines) + " lines (the text has " +
-                 WithThousands(row_count_) + ")");
-    }
+    if (row_count_ > kMaxLines)
+      Report({.kind = ProblemKind::kTooManyLines, .count = row_count_}, first_line_over_, 1);
     Emit();
-    if (unlisted_ > 0) {
-      result_.problems.push_back(
-          {0, 0, "and " + WithThousands(unlisted_) + " more problem" + (unlisted_ > 1 ? "s" : "")});
-    }
+    if (unlisted_ > 0)
+      problems_.push_back({.kind = ProblemKind::kMoreProblems, .count = unlisted_});
+    result_.problems = std::move(problems_);
     if (!result_.ok()) {
       result_.greeting.clear();
       result_.font.clear();
@@ -173,10 +150,10 @@ class Converter {
       if (IsVariationSelector(in_[at_])) continue;
       ++column;
       const char32_t c = TakeCharacter();
-      std::string what;
       const auto at = static_cast<std::uint32_t>(column);
-      if (GlyphFor(c, text_.encoding, what).empty()) {
-        Report(lines_, column, what);
+      if (auto problem = CharacterProblem(c, text_.encoding)) {
+        if (c == '\r') problem = Problem{.kind = ProblemKind::kOldMacLineEnds};
+        Report(std::move(*problem), lines_, column);
       } else if (GlyphOf(c).empty()) {
         cells.push_back({c, at, Half::kLeft});
         cells.push_back({c, at, Half::kRight});
@@ -215,9 +192,8 @@ class Converter {
     }
     if (!options_.wrap) {
       if (columns > kMaxLineCharacters) {
-        Report(lines_, leading + kMaxLineCharacters + 1,
-               "the line is " + std::to_string(columns) + " characters long; at most " +
-                   std::to_string(kMaxLineCharacters) + " fit across the screen");
+        Report({.kind = ProblemKind::kLineTooLong, .count = columns}, lines_,
+               leading + kMaxLineCharacters + 1);
       }
       Add(cells);
       return;
@@ -276,32 +252,39 @@ class Converter {
     result_.greeting.push_back(0);
     if (first_too_many) {
       const auto& [row, cell] = *first_too_many;
-      Report(row->line, cell.column, TooManyCodes(font.Characters() + too_many.size(), wide));
+      Report({.kind = ProblemKind::kTooManyCharacters,
+              .characters = wide,
+              .count = font.Characters() + too_many.size()},
+             row->line, cell.column);
     }
     result_.font = font.TakeFont();
     result_.characters = font.TakeCharacters();
   }
 
-  // The font has kMaxCharacters codes; a character two cells wide takes two of them.
-  static std::string TooManyCodes(std::size_t needed, const std::vector<char32_t>& wide) {
-    std::string what = "the text needs " + std::to_string(needed) + " codes of the font and " +
-                       std::to_string(kMaxCharacters) + " fit: each different character takes one";
-    if (wide.empty()) return what + "; use fewer different characters";
-    constexpr std::size_t kNamedWide = 12;
-    what += ", and each two cells wide takes two (" + std::to_string(wide.size()) + " here: ";
-    for (std::size_t i = 0; i < std::min(wide.size(), kNamedWide); ++i) {
-      if (i > 0) what += ' ';
-      what += Utf8(wide[i]);
+  // Problems of a kind (of a script, for the scripts) are one problem with every place and
+  // character; the first kMaxProblems are listed, the rest only counted.
+  void Report(Problem problem, std::size_t line, std::size_t column) {
+    const auto same = std::find_if(problems_.begin(), problems_.end(), [&](const Problem& p) {
+      return p.kind == problem.kind && p.name == problem.name;
+    });
+    if (same == problems_.end()) {
+      if (problems_.size() == kMaxProblems) {
+        ++unlisted_;
+        return;
+      }
+      problem.line = line;
+      problem.column = column;
+      problems_.push_back(std::move(problem));
+      return;
     }
-    return what + (wide.size() > kNamedWide ? " …)" : ")");
-  }
-
-  // The first kMaxProblems are listed; the rest are only counted.
-  void Report(std::size_t line, std::size_t column, std::string what) {
-    if (result_.problems.size() < kMaxProblems)
-      result_.problems.push_back({line, column, std::move(what)});
+    if (same->more.size() < kMaxPlaces)
+      same->more.push_back({line, column});
     else
-      ++unlisted_;
+      ++same->unlisted;
+    for (const char32_t c : problem.characters)
+      if (std::find(same->characters.begin(), same->characters.end(), c) == same->characters.end())
+        same->characters.push_back(c);
+    same->count = std::max(same->count, problem.count);
   }
 
   DecodedText text_;
@@ -313,28 +296,43 @@ class Converter {
   std::vector<Row> rows_;  // the first kMaxLines
   std::size_t row_count_ = 0;
   std::size_t first_line_over_ = 0;  // the line of the file the first row past them is from
+  std::vector<Problem> problems_;
   TextResult result_;
 };
 
 }  // namespace
 
+std::optional<Problem> CharacterProblem(char32_t c, std::string_view encoding) {
+  if (c == kNotACharacter)
+    return Problem{.kind = ProblemKind::kIllFormed, .name = std::string(encoding)};
+  if (c == '\t') return Problem{.kind = ProblemKind::kTab};
+  if (IsControl(c)) return Problem{.kind = ProblemKind::kControl, .characters = {c}};
+  if (InvisibleName(c)) return Problem{.kind = ProblemKind::kInvisible, .characters = {c}};
+  if (!GlyphOf(c).empty() || !WideGlyphOf(c).empty()) return std::nullopt;
+  const NoGlyph why = WhyNoGlyph(c);
+  return Problem{.kind = KindOf(why.lack),
+                 .characters = {c},
+                 .name = why.script == nullptr ? std::string() : why.script};
+}
+
 TextResult ConvertText(std::span<const std::uint8_t> file, const TextOptions& options) {
-  if (std::string problem = NotATextProblem(file); !problem.empty()) {
+  if (auto problem = NotATextProblem(file)) {
     TextResult result;
-    result.problems.push_back({0, 0, std::move(problem)});
+    result.problems.push_back(std::move(*problem));
     return result;
   }
   return Converter(DecodeText(file), options).Run();
 }
 
 std::string Describe(std::string_view name, const Problem& problem) {
-  if (problem.line == 0) return std::string(name) + ": " + problem.what;
+  if (problem.line == 0) return std::string(name) + ": " + Wording(problem);
   return std::string(name) + ":" + std::to_string(problem.line) + ":" +
-         std::to_string(problem.column) + ": " + problem.what;
+         std::to_string(problem.column) + ": " + Wording(problem);
 }
 
 std::string CheckGreeting(std::span<const std::uint8_t> greeting,
-                          std::span<const std::uint8_t> font) {
+                          std::span<const std::uint8_t> font,
+                          std::span<const char32_t> characters) {
   // The built-in font's byte 127 is the code page's house symbol, never a letter of a text.
   const bool builtin = font.empty();
   if (builtin) font = data::Font();
@@ -349,8 +347,20 @@ std::string CheckGreeting(std::span<const std::uint8_t> greeting,
       column = 0;
       continue;
     }
-    if (byte < kFirstCode || (builtin && byte == 0x7F) || LeavesTrail(font, byte))
-      return "line " + std::to_string(lines) + " holds a byte the scroller cannot show";
+    const std::string at = "line " + std::to_string(lines) + ": ";
+    if (byte < kFirstCode || (builtin && byte == 0x7F))
+      return at + "a byte the scroller cannot show";
+    const char32_t c = byte < characters.size() ? characters[byte] : 0;
+    if (!characters.empty() && c == 0)
+      return at + "code " + std::to_string(byte) + " stands for no character";
+    if (!characters.empty()) {
+      if (const auto problem = CharacterProblem(c, "UTF-8")) return at + Wording(*problem);
+    }
+    if (LeavesTrail(font, byte)) {
+      return at + "the glyph of code " + std::to_string(byte) +
+             (characters.empty() ? std::string() : " (" + Utf8(c) + ")") +
+             " reaches the bottom of its cell and would smear up the screen";
+    }
     if (++column > kMaxLineCharacters)
       return "line " + std::to_string(lines) + " is longer than " +
              std::to_string(kMaxLineCharacters) + " characters";

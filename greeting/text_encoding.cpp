@@ -109,39 +109,59 @@ bool Share(std::size_t part, std::size_t whole) {
 
 // Russian in one of the 8-bit code pages, told by where its letters fall: Windows-1251 keeps
 // the small letters in E0-FF and the capitals in C0-DF, KOI8-R the other way round, and DOS's
-// page 866 puts them in 80-AF and E0-F1.
+// page 866 puts them in 80-AF and E0-F1. Its words are runs of such bytes, where a text in
+// Latin letters has one now and then, and a broken UTF-8 character one short run.
 const char* CyrillicCodePage(std::span<const std::uint8_t> s) {
-  std::size_t high = 0, windows = 0, small_high = 0, dos = 0;
-  for (const std::uint8_t b : s) {
+  std::size_t high = 0, runs = 0, latin = 0, windows = 0, small_high = 0, dos = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    const std::uint8_t b = s[i];
+    latin += (b | 0x20) >= 'a' && (b | 0x20) <= 'z';
     if (b < 0x80) continue;
     ++high;
+    runs += i == 0 || s[i - 1] < 0x80;
     windows += b >= 0xC0 || b == 0xA8 || b == 0xB8;
     small_high += b >= 0xE0;
     dos += b <= 0xAF || (b >= 0xE0 && b <= 0xF1);
   }
+  if (high < latin || runs < 2) return nullptr;
   if (windows >= dos && Share(windows, high))
     return 2 * small_high >= windows ? "Windows-1251" : "KOI8-R";
   if (Share(dos, high)) return "DOS code page 866";
   return nullptr;
 }
 
-std::string WrongKind(const FileKind& kind) {
+// French, German or another language in Latin letters in Latin-1 or Windows-1252: its accented
+// letters (C0-FF) and the page's quotes and dashes (80-9F) stand one at a time between plain
+// letters, where the bytes of a broken UTF-8 character come in a run.
+bool IsWesternCodePage(std::span<const std::uint8_t> s) {
+  std::size_t high = 0, alone = 0;
+  for (std::size_t i = 0; i < s.size(); ++i) {
+    if (s[i] < 0x80) continue;
+    ++high;
+    const bool before = i > 0 && s[i - 1] >= 0x80;
+    const bool after = i + 1 < s.size() && s[i + 1] >= 0x80;
+    alone += !before && !after && (s[i] >= 0xC0 || s[i] < 0xA0) && s[i] != 0xD7 && s[i] != 0xF7;
+  }
+  return high > 0 && Share(alone, high);
+}
+
+std::optional<Problem> WrongKind(const FileKind& kind) {
   switch (kind.family) {
     case Family::kPicture:
     case Family::kOtherPicture:
-      return "this is " + kind.what + ", not a text: did you mean --picture?";
+      return Problem{.kind = ProblemKind::kWrongFile, .name = kind.what, .option = "--picture"};
     case Family::kModule:
-      return "this is " + kind.what + ", not a text: did you mean --tune?";
+      return Problem{.kind = ProblemKind::kWrongFile, .name = kind.what, .option = "--tune"};
     case Family::kCard:
-      return "this is " + kind.what + ", not a text: did you mean --card?";
+      return Problem{.kind = ProblemKind::kWrongFile, .name = kind.what, .option = "--card"};
     case Family::kDocument:
-      return "this is " + kind.what + ", not a plain text: save it as plain text (UTF-8)";
+      return Problem{.kind = ProblemKind::kDocument, .name = kind.what};
     case Family::kOther:
-      return "this is " + kind.what + ", not a text";
+      return Problem{.kind = ProblemKind::kOtherFile, .name = kind.what};
     case Family::kUnknown:
       break;
   }
-  return {};
+  return std::nullopt;
 }
 
 }  // namespace
@@ -159,22 +179,23 @@ DecodedText DecodeText(std::span<const std::uint8_t> file) {
   return text;
 }
 
-std::string NotATextProblem(std::span<const std::uint8_t> file) {
-  if (std::string wrong = WrongKind(KindOfFile(file)); !wrong.empty()) return wrong;
-  if (bool big_endian = false; IsUtf16Mark(file, big_endian)) return {};
+std::optional<Problem> NotATextProblem(std::span<const std::uint8_t> file) {
+  if (auto wrong = WrongKind(KindOfFile(file))) return wrong;
+  if (bool big_endian = false; IsUtf16Mark(file, big_endian)) return std::nullopt;
   const auto sample = file.first(std::min(file.size(), kSample));
   const Utf8Census census = CountUtf8(sample);
-  if (census.controls == 0 && census.ill_formed == 0) return {};
+  if (census.controls == 0 && census.ill_formed == 0) return std::nullopt;
   for (const bool big_endian : {false, true}) {
-    if (LooksLikeUtf16(sample, big_endian))
-      return "looks like UTF-16 text without a byte-order mark: save it as UTF-8";
+    if (LooksLikeUtf16(sample, big_endian)) return Problem{.kind = ProblemKind::kUtf16WithoutMark};
   }
   if (std::find(sample.begin(), sample.end(), 0) != sample.end())
-    return "this is not a text: it holds zero bytes, as programs and pictures do";
-  if (census.ill_formed <= census.multibyte) return {};
+    return Problem{.kind = ProblemKind::kZeroBytes};
+  if (census.ill_formed <= census.multibyte) return std::nullopt;
   if (const char* page = CyrillicCodePage(sample))
-    return std::string("looks like ") + page + " text: save it as UTF-8";
-  return {};
+    return Problem{.kind = ProblemKind::kCodePage, .name = page};
+  if (IsWesternCodePage(sample))
+    return Problem{.kind = ProblemKind::kCodePage, .name = "Latin-1 or Windows-1252"};
+  return std::nullopt;
 }
 
 bool LooksLikeText(std::span<const std::uint8_t> file) {
@@ -184,7 +205,8 @@ bool LooksLikeText(std::span<const std::uint8_t> file) {
   const Utf8Census census = CountUtf8(sample);
   if (census.controls == 0 && census.ill_formed == 0) return true;
   return LooksLikeUtf16(sample, false) || LooksLikeUtf16(sample, true) ||
-         (census.controls == 0 && CyrillicCodePage(sample) != nullptr);
+         (census.controls == 0 &&
+          (CyrillicCodePage(sample) != nullptr || IsWesternCodePage(sample)));
 }
 
 std::string Utf8(char32_t c) {

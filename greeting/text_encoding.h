@@ -4,9 +4,12 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
+
+#include "greeting/text_problem.h"
 
 namespace greeting {
 
@@ -23,9 +26,9 @@ DecodedText DecodeText(std::span<const std::uint8_t> file);
 // `c` written in UTF-8.
 std::string Utf8(char32_t c);
 
-// One line saying why the whole file is no text to convert (a picture, a document, a text in
-// another encoding), or empty when it is to be converted character by character.
-std::string NotATextProblem(std::span<const std::uint8_t> file);
+// Why the whole file is no text to convert (a picture, a document, a text in another
+// encoding), or nothing when it is to be converted character by character.
+std::optional<Problem> NotATextProblem(std::span<const std::uint8_t> file);
 
 // Whether the file reads as text in one of the encodings named above, taken or not.
 bool LooksLikeText(std::span<const std::uint8_t> file);

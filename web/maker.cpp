@@ -47,7 +47,8 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_check_text(const std::uint8_t* utf8, int 
   answer.clear();
   for (const greeting::Problem& p :
        greeting::ConvertText(Bytes(utf8, size), Layout(layout)).problems)
-    answer += std::to_string(p.line) + "\t" + std::to_string(p.column) + "\t" + p.what + "\n";
+    answer += std::to_string(p.line) + "\t" + std::to_string(p.column) + "\t" +
+              greeting::Wording(p) + "\n";
   return answer.c_str();
 }
 

@@ -43,8 +43,8 @@ bool OwnGreeting::LoadText(const std::string& path, const greeting::TextOptions&
   std::string error;
   if (!ReadInputFile(path, kLargestText, "a greeting text", bytes, error)) {
     // A photo given for the text is usually too large for one: what it is says more.
-    const std::string wrong = bytes.empty() ? std::string() : greeting::NotATextProblem(bytes);
-    problems.push_back(wrong.empty() ? error : path + ": " + wrong);
+    const auto wrong = bytes.empty() ? std::nullopt : greeting::NotATextProblem(bytes);
+    problems.push_back(wrong ? path + ": " + greeting::Wording(*wrong) : error);
     return false;
   }
   greeting::TextResult text = greeting::ConvertText(bytes, options);

@@ -170,7 +170,28 @@ TEST(CardTest, ItemsAreCheckedAsTheirOptionsCheckThem) {
   EXPECT_EQ(Problem(title), "chunk 'TITL': the title holds U+0009, a control character");
   Card smearing = full;
   smearing.font[std::size_t{full.text[0]} * kGlyphRows + kGlyphRows - 1] = 0xFF;
-  EXPECT_EQ(Problem(smearing), "chunk 'TEXT': line 1 holds a byte the scroller cannot show");
+  EXPECT_EQ(Problem(smearing),
+            "chunk 'TEXT': line 1: the glyph of code 32 (H) reaches the bottom of its cell and "
+            "would smear up the screen");
+  // A code of the text stands for a character --text takes.
+  const struct {
+    char32_t c;
+    const char* problem;
+  } refused[] = {
+      {0, "code 32 stands for no character"},
+      {U'\n', "U+000A is a control character"},
+      {0x202E,
+       "RIGHT-TO-LEFT OVERRIDE (U+202E) is an invisible character, which the greeting cannot "
+       "show: delete it"},
+      {0x05D0, "'\xD7\x90' (U+05D0) is Hebrew, written right to left"},
+  };
+  for (const auto& r : refused) {
+    Card odd = full;
+    odd.characters[full.text[0]] = r.c;
+    EXPECT_EQ(Problem(odd).substr(0, 22 + std::string(r.problem).size()),
+              std::string("chunk 'TEXT': line 1: ") + r.problem)
+        << r.problem;
+  }
 }
 
 // A card made before the font travelled in cards holds a code page 866 text and no font: it

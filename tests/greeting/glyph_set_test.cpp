@@ -55,7 +55,7 @@ TEST(GlyphSetTest, CodePage866CharactersKeepTheBuiltInGlyphs) {
                                             &font[(byte + 1) * kGlyphRows]);
     if (font[byte * kGlyphRows + kGlyphRows - 1] != 0) {
       EXPECT_TRUE(GlyphOf(c).empty()) << byte;
-      EXPECT_NE(WhyNoGlyph(c).find("smear"), std::string::npos) << byte;
+      EXPECT_EQ(WhyNoGlyph(c).lack, Lack::kSmears) << byte;
     } else if (byte != 0x7F) {
       EXPECT_EQ(Glyph(c), builtin) << byte;
     }

@@ -72,14 +72,14 @@ const Case kCases[] = {
      "Vie\u0302\u0323t Nam, cafe\u0301, o\u031B\u0301, a\u0323\u0302, \u00E2\u0301, \u1EA1\u0306",
      U"Việt Nam, café, ớ, ậ, ấ, ặ\n", ""},
     {"a mark no letter with a glyph has", "e\u0301\u0301 q\u0301", U"",
-     "t.txt:1:2: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself\n"
-     "t.txt:1:3: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself\n"
-     "t.txt:1:6: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself\n"},
+     "t.txt:1:2: '\xCC\x81' (U+0301) is a combining accent: type the accented letter itself "
+     "(also at 1:3 and 1:6)\n"},
     {"40 characters", k40, u40 + U"\n", ""},
     {"41 characters",
      k40 + "y\n",
      U"",
-     "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen\n",
+     "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen (without "
+     "--no-wrap long lines wrap at a space)\n",
      {.wrap = false}},
     {"a glyph that reaches the cell's bottom", "\xE2\x96\x88", U"",
      "t.txt:1:1: '\xE2\x96\x88' (U+2588) cannot be used: its glyph reaches the bottom of the "
@@ -89,30 +89,49 @@ const Case kCases[] = {
     {"empty file", "", U"", "t.txt:1:1: the text is empty\n"},
     {"only a byte-order mark", "\xEF\xBB\xBF", U"", "t.txt:1:1: the text is empty\n"},
     {"only empty lines", "\n\n\n", U"\n\n\n", ""},
+    {"only variation selectors", "\xEF\xB8\x8F\xEF\xB8\x8F", U"", "t.txt:1:1: the text is empty\n"},
+    // Plain text with one broken character is no text in a code page.
+    {"an overlong sequence", "ok \xC0\xAF ok\n", U"",
+     "t.txt:1:4: not UTF-8 (bytes that start no character) (also at 1:5)\n"},
+    {"a surrogate", "x \xED\xA0\x80", U"",
+     "t.txt:1:3: not UTF-8 (bytes that start no character) (also at 1:4 and 1:5)\n"},
+    {"a five-byte sequence", "Mum\n\xF8\x88\x80\x80\x80!", U"",
+     "t.txt:2:1: not UTF-8 (bytes that start no character) (also at 2:2, 2:3, 2:4 and 2:5)\n"},
+    {"cut short inside a character", "Happy 8 March \xE2\x99", U"",
+     "t.txt:1:15: not UTF-8 (bytes that start no character) (also at 1:16)\n"},
     {"tab", "a\tb", U"", "t.txt:1:2: a tab; use spaces (the scroller has no tab stops)\n"},
     {"control character and lone CR", "a\x07\nb\rc", U"",
-     "t.txt:1:2: U+0007 is a control character\nt.txt:2:2: U+000D is a control character\n"},
+     "t.txt:1:2: U+0007 is a control character\n"
+     "t.txt:2:2: the lines end with CR alone, as on old Macs: save the text with LF or CR LF "
+     "line ends\n"},
+    {"old Mac line ends", "one\rtwo\rthree\r", U"",
+     "t.txt:1:4: the lines end with CR alone, as on old Macs: save the text with LF or CR LF "
+     "line ends (also at 1:8 and 1:14)\n"},
     {"not UTF-8", "ok\n\xFF\xC0\x80x\xED\xA0\x80", U"",
-     "t.txt:2:1: not UTF-8\nt.txt:2:2: not UTF-8\nt.txt:2:3: not UTF-8\n"
-     "t.txt:2:5: not UTF-8\nt.txt:2:6: not UTF-8\nt.txt:2:7: not UTF-8\n"},
+     "t.txt:2:1: not UTF-8 (bytes that start no character) (also at 2:2, 2:3, 2:5, 2:6 and "
+     "2:7)\n"},
     {"UTF-16 little-endian after its mark", std::string("\xFF\xFEH\0i\0\n\0\x1F\x04\r\0\n\0", 14),
      U"Hi\nП\n", ""},
     {"UTF-16 big-endian after its mark, an emoji the font lacks",
      std::string("\xFE\xFF\0a\xD8\x3D\xDE\x00", 8), U"",
-     "t.txt:1:2: '\xF0\x9F\x98\x80' (U+1F600) is an emoji the intro's font does not have\n"},
+     "t.txt:1:2: '\xF0\x9F\x98\x80' (U+1F600) is an emoji not in the font; it has " +
+         std::string(kDrawnSymbols) + "\n"},
     {"UTF-16 with an unpaired surrogate and an odd byte",
      std::string("\xFF\xFE"
                  "a\0\x00\xDC"
                  "b",
                  7),
-     U"", "t.txt:1:2: not UTF-16\nt.txt:1:3: not UTF-16\n"},
+     U"", "t.txt:1:2: not UTF-16 (bytes that start no character) (also at 1:3)\n"},
     {"every problem, in order",
      "\tok\n" + k40 + "\xD7\xA9",
      U"",
      "t.txt:1:1: a tab; use spaces (the scroller has no tab stops)\n"
      "t.txt:2:41: '\xD7\xA9' (U+05E9) is Hebrew, written right to left: the greeting runs left to "
-     "right only\n"
-     "t.txt:2:41: the line is 41 characters long; at most 40 fit across the screen\n",
+     "right only; the greeting can show " +
+         std::string(kScriptsShown) +
+         "\n"
+         "t.txt:2:41: the line is 41 characters long; at most 40 fit across the screen (without "
+         "--no-wrap long lines wrap at a space)\n",
      {.wrap = false}},
 
     // Wrapped (unless --no-wrap) and --center
@@ -153,7 +172,8 @@ const Case kCases[] = {
     {"centred: a long line is still refused with --no-wrap",
      "   " + k40 + "y  ",
      U"",
-     "t.txt:1:44: the line is 41 characters long; at most 40 fit across the screen\n",
+     "t.txt:1:44: the line is 41 characters long; at most 40 fit across the screen (without "
+     "--no-wrap long lines wrap at a space)\n",
      {.wrap = false, .center = true}},
     {"wrapped and centred",
      "Happy International Women's Day, dear Mum and Gran!",
@@ -243,7 +263,9 @@ TEST(TextTest, AtMost224DifferentCharacters) {
   const TextResult one_more = ConvertText(Bytes(text(226)));
   ASSERT_EQ(one_more.problems.size(), 1u);
   EXPECT_EQ(Describe("t.txt", one_more.problems[0]).substr(0, 10), "t.txt:6:25");
-  EXPECT_EQ(one_more.problems[0].what,
+  EXPECT_EQ(one_more.problems[0].kind, ProblemKind::kTooManyCharacters);
+  EXPECT_EQ(one_more.problems[0].count, 226u);
+  EXPECT_EQ(Wording(one_more.problems[0]),
             "the text needs 226 codes of the font and 224 fit: each different character takes "
             "one; use fewer different characters");
 }
@@ -283,39 +305,70 @@ TEST(TextTest, WideCharactersTakeTwoCodes) {
   for (char32_t c = U'一'; c < U'一' + 113; ++c) many += Utf8(c);
   const TextResult over = ConvertText(Bytes(many));
   ASSERT_EQ(over.problems.size(), 1u);
-  EXPECT_EQ(over.problems[0].what,
+  EXPECT_EQ(Wording(over.problems[0]),
             "the text needs 226 codes of the font and 224 fit: each different character takes "
             "one, and each two cells wide takes two (113 here: 一 丁 丂 七 丄 丅 丆 万 丈 三 上 "
             "下 …)");
 }
 
-// Scripts the scroller cannot draw are refused with their name and why.
-TEST(TextTest, RefusedScriptsAreNamed) {
+// Scripts the scroller cannot draw are refused in one message per script, naming the scripts
+// it can draw; characters the font lacks are named by their kind, emoji with the font's own.
+TEST(TextTest, RefusedCharactersAreOneMessageAKind) {
+  const std::string works = "; the greeting can show " + std::string(kScriptsShown);
+  const std::string emoji = "not in the font; it has " + std::string(kDrawnSymbols);
   const struct {
-    const char* character;
-    const char* why;
+    const char* text;
+    std::string messages;
   } cases[] = {
-      {"ש", "is Hebrew, written right to left: the greeting runs left to right only"},
-      {"م", "is Arabic, written right to left: the greeting runs left to right only"},
-      {"क",
-       "is Devanagari, whose letters join and change shape: the greeting draws each "
-       "character on its own"},
-      {"ท",
-       "is Thai, whose letters join and change shape: the greeting draws each character on "
-       "its own"},
+      {"q שלום\nם",
+       "t.txt:1:3: '\xD7\xA9' (U+05E9) and 3 more Hebrew letters are Hebrew, written right to "
+       "left: the greeting runs left to right only" +
+           works + " (also at 1:4, 1:5, 1:6 and 2:1)\n"},
+      {"م",
+       "t.txt:1:1: '\xD9\x85' (U+0645) is Arabic, written right to left: the greeting runs "
+       "left to right only" +
+           works + "\n"},
+      {"क ท",
+       "t.txt:1:1: '\xE0\xA4\x95' (U+0915) is Devanagari, whose letters join and change shape: "
+       "the greeting draws each character on its own" +
+           works +
+           "\n"
+           "t.txt:1:3: '\xE0\xB8\x97' (U+0E17) is Thai, whose letters join and change shape: the "
+           "greeting draws each character on its own" +
+           works + "\n"},
+      {"\xCC\x81",
+       "t.txt:1:1: '\xCC\x81' (U+0301) is a combining accent: type the accented "
+       "letter itself\n"},
+      {"🥰 ok 🌻🎉🎁🥰", "t.txt:1:1: '🥰' (U+1F970) and 3 more emoji are " + emoji +
+                                       " (also at 1:6, 1:7, 1:8 and 1:9)\n"},
+      {"🎉", "t.txt:1:1: '🎉' (U+1F389) is an emoji " + emoji + "\n"},
+      {"\xF0\x9D\x84\x9E", "t.txt:1:1: '\xF0\x9D\x84\x9E' (U+1D11E) is not in the intro's font\n"},
+      // Invisible characters are named, never shown as empty quotes.
+      {"❤️\xE2\x80\x8D🔥 a\xE2\x80\xAE"
+       "b\xEF\xBB\xBF",
+       "t.txt:1:2: ZERO WIDTH JOINER (U+200D), RIGHT-TO-LEFT OVERRIDE (U+202E) and ZERO WIDTH "
+       "NO-BREAK SPACE (U+FEFF) are invisible characters, which the greeting cannot show: delete "
+       "them (also at 1:6 and 1:8)\n"
+       "t.txt:1:3: '🔥' (U+1F525) is an emoji " +
+           emoji + "\n"},
+      {"a\x07\x01"
+       "b\x07",
+       "t.txt:1:2: U+0007 and U+0001 are control characters (also at 1:3 and 1:5)\n"},
       {"𠀀",
-       "is Chinese, Japanese or Korean (CJK), two cells wide, which the intro's font does not "
-       "have: it has the Chinese, Japanese and Korean characters in common use"},
-      {"\xCC\x81", "is a combining accent: type the accented letter itself"},
-      {"🎉", "is an emoji the intro's font does not have"},
-      {"\xF0\x9D\x84\x9E", "is not a character the intro's font has"},
+       "t.txt:1:1: '\xF0\xA0\x80\x80' (U+20000) is Chinese, Japanese or Korean (CJK), two cells "
+       "wide, which the intro's font does not have: it has the Chinese, Japanese and Korean "
+       "characters in common use\n"},
   };
   for (const auto& c : cases) {
-    const TextResult r = ConvertText(Bytes(std::string("q") + c.character));
-    ASSERT_EQ(r.problems.size(), 1u) << c.character;
-    const std::string& what = r.problems[0].what;
-    EXPECT_EQ(what.substr(what.find(") ") + 2), c.why) << c.character;
+    SCOPED_TRACE(c.text);
+    EXPECT_EQ(Messages(ConvertText(Bytes(c.text))), c.messages);
   }
+  // A single-byte problem is one problem whatever its number, and each of its places is kept
+  // or counted.
+  const TextResult tabs = ConvertText(Bytes(Lines(30, "\t")));
+  ASSERT_EQ(tabs.problems.size(), 1u);
+  EXPECT_EQ(tabs.problems[0].more.size(), kMaxPlaces);
+  EXPECT_EQ(tabs.problems[0].unlisted, 30 - 1 - kMaxPlaces);
 }
 
 // Files that are no UTF-8 text get one line saying what they look like.
@@ -331,6 +384,15 @@ TEST(TextTest, AFileOfAnotherKindIsNamedInOneLine) {
        "looks like KOI8-R text: save it as UTF-8"},
       {"DOS code page 866", "\x8F\xE0\xA8\xA2\xA5\xE2, \xAC\xA0\xAC\xA0!\n",
        "looks like DOS code page 866 text: save it as UTF-8"},
+      {"French in Latin-1",
+       "Bonne f\xEAte des m\xE8"
+       "res, ch\xE8"
+       "re maman!\n",
+       "looks like Latin-1 or Windows-1252 text: save it as UTF-8"},
+      {"German in Windows-1252",
+       "Sch\xF6nen Frauentag, liebe Mutti! \x84"
+       "Danke\x93\n",
+       "looks like Latin-1 or Windows-1252 text: save it as UTF-8"},
       {"UTF-16 without a mark", std::string("\x1F\x04\x40\x04 \0a\0\n\0", 10),
        "looks like UTF-16 text without a byte-order mark: save it as UTF-8"},
       {"UTF-16 big-endian without a mark", std::string("\0H\0i\0\n", 6),
@@ -357,14 +419,17 @@ TEST(TextTest, AFileOfAnotherKindIsNamedInOneLine) {
   EXPECT_TRUE(ConvertText(Bytes("BMW\nRAD \nPK\n")).ok());
 }
 
+// Twenty scripts the scroller cannot draw, then a tab and a control character.
 TEST(TextTest, ProblemsBeyondTwentyAreCountedInOneLine) {
-  std::string lines = Lines(25, "\t");
-  lines += std::string(41, 'x');
-  const TextResult r = ConvertText(Bytes(lines), {.wrap = false});
+  std::string lines;
+  for (const char32_t c : {0x5D0, 0x627, 0x710, 0x780, 0x7CA, 0x915, 0x995, 0xA15, 0xA95,  0xB15,
+                           0xB95, 0xC15, 0xC95, 0xD15, 0xD9A, 0xE01, 0xE81, 0xF40, 0x1000, 0x1780})
+    lines += Utf8(c) + "\n";
+  lines += "\t\x07";
+  const TextResult r = ConvertText(Bytes(lines));
   ASSERT_EQ(r.problems.size(), kMaxProblems + 1);
-  EXPECT_EQ(Describe("t.txt", r.problems[kMaxProblems - 1]),
-            "t.txt:20:1: a tab; use spaces (the scroller has no tab stops)");
-  EXPECT_EQ(Describe("t.txt", r.problems.back()), "t.txt: and 6 more problems");
+  EXPECT_EQ(r.problems[kMaxProblems - 1].name, "Khmer");
+  EXPECT_EQ(Describe("t.txt", r.problems.back()), "t.txt: and 2 more problems");
 }
 
 TEST(TextTest, FortyCyrillicLettersFitAndFortyOneDoNot) {
@@ -372,7 +437,8 @@ TEST(TextTest, FortyCyrillicLettersFitAndFortyOneDoNot) {
   for (int i = 0; i < 40; ++i) forty += "ж";
   EXPECT_TRUE(ConvertText(Bytes(forty)).ok());
   EXPECT_EQ(Messages(ConvertText(Bytes(forty + "ж"), {.wrap = false})),
-            "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen\n");
+            "t.txt:1:41: the line is 41 characters long; at most 40 fit across the screen (without "
+            "--no-wrap long lines wrap at a space)\n");
 }
 
 // The built-in greeting's source, converted as a person's text, draws exactly what the built-in
@@ -403,8 +469,10 @@ TEST(TextTest, CheckGreetingRefusesBrokenLayouts) {
       {std::string("a\n\0", 3), ""},
       {std::string("a\0", 2), "the text does not end with a line feed and a 0"},
       {"a\n", "the text does not end with a line feed and a 0"},
-      {std::string("a\x07\n\0", 4), "line 1 holds a byte the scroller cannot show"},
-      {std::string("\n\xDB\n\0", 4), "line 2 holds a byte the scroller cannot show"},
+      {std::string("a\x07\n\0", 4), "line 1: a byte the scroller cannot show"},
+      {std::string("\n\xDB\n\0", 4),
+       "line 2: the glyph of code 219 reaches the bottom of its cell and would smear up the "
+       "screen"},
       {k40 + "x" + std::string("\n\0", 2), "line 1 is longer than 40 characters"},
       {Lines(2001, "") + std::string(1, '\0'), "the text has more than 2,000 lines"},
   };
@@ -415,9 +483,10 @@ TEST(TextTest, CheckGreetingRefusesBrokenLayouts) {
   font[0xDB * kGlyphRows + kGlyphRows - 1] = 0x18;
   EXPECT_EQ(CheckGreeting(Bytes(std::string("\x7F\xDA\n\0", 4)), font), "");
   EXPECT_EQ(CheckGreeting(Bytes(std::string("\x7F\xDB\n\0", 4)), font),
-            "line 1 holds a byte the scroller cannot show");
+            "line 1: the glyph of code 219 reaches the bottom of its cell and would smear up the "
+            "screen");
   EXPECT_EQ(CheckGreeting(Bytes(std::string("\x7F\n\0", 3))),
-            "line 1 holds a byte the scroller cannot show");
+            "line 1: a byte the scroller cannot show");
 }
 
 }  // namespace

@@ -84,8 +84,11 @@ TEST_F(OwnGreeting, EveryProblemOfATextIsReportedAndNothingRuns) {
   EXPECT_EQ(r.err,
             "bad.txt:2:1: a tab; use spaces (the scroller has no tab stops)\n"
             "bad.txt:3:4: '\xD7\xA9' (U+05E9) is Hebrew, written right to left: the greeting runs "
-            "left to right only\n"
-            "bad.txt:3:41: the line is 45 characters long; at most 40 fit across the screen\n");
+            "left to right only; the greeting can show " +
+                std::string(greeting::kScriptsShown) +
+                "\n"
+                "bad.txt:3:41: the line is 45 characters long; at most 40 fit across the screen "
+                "(without --no-wrap long lines wrap at a space)\n");
   EXPECT_FALSE(fs::exists(dir_ / "t.txt"));
   EXPECT_EQ(Vesna("--text missing.txt").err, "missing.txt: No such file or directory\n");
 }
@@ -167,7 +170,8 @@ TEST_F(OwnGreeting, WrapAndCenterLayTheTextOut) {
   const std::string text = "Happy International Women's Day, dear Mum and Gran!\n";
   Write("long.txt", text);
   EXPECT_EQ(Vesna("--headless --text long.txt --no-wrap --dump-data d").err,
-            "long.txt:1:41: the line is 51 characters long; at most 40 fit across the screen\n");
+            "long.txt:1:41: the line is 51 characters long; at most 40 fit across the screen "
+            "(without --no-wrap long lines wrap at a space)\n");
   ASSERT_EQ(Vesna("--text long.txt --dump-data d").status, 0);
   EXPECT_EQ(ReadBytes(dir_ / "d/greeting.raw"),
             greeting::ConvertText(Bytes(text.begin(), text.end()), {.wrap = true}).greeting);

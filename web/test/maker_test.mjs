@@ -182,7 +182,7 @@ async function sentAsNative(browser, origin, tools, {text, card, single}) {
       'the PNG chosen in the page gives the bytes of --picture');
   const bad = await tools.openPage(browser, `${origin}/index.html?test#text=${Buffer.from('a party 🎉\n').toString('base64url')}`);
   await bad.waitForFunction(() => document.title.startsWith('failed'));
-  assert.match(await bad.$eval('#problem', (p) => p.textContent), /line 1, column 9: .*emoji the intro's font does not have/);
+  assert.match(await bad.$eval('#problem', (p) => p.textContent), /line 1, column 9: .*emoji not in the font; it has ♥/);
   await bad.close();
   console.log('ok: the link, the card and the single file from file:// play as natively; a bad link is refused');
 }

@@ -130,7 +130,7 @@ async function refusedLinks(browser, origin, tools) {
     const items = await page.$$eval('#problem li', (list) => list.map((li) => li.textContent));
     assert.match(items[0], first, `${name}: the first problem in words`);
     assert.ok(items.every((item) => !item.includes('/greeting')), `${name}: no file names: ${items}`);
-    if (name === 'several problems') assert.equal(items.length, 3, `every problem is listed: ${items}`);
+    if (name === 'several problems') assert.equal(items.length, 2, `every kind of problem is listed once: ${items}`);
     assert.ok(await page.$('#built-in'), `${name}: the built-in greeting is offered`);
     if (name === 'several problems') {
       await Promise.all([page.waitForNavigation(), page.click('#built-in')]);
@@ -139,7 +139,10 @@ async function refusedLinks(browser, origin, tools) {
     }
     await page.close();
   }
-  const many = Buffer.from('🎉\n'.repeat(30));
+  // Twenty scripts the scroller cannot draw, each a problem of its own, then a tab and a bell.
+  const scripts = [0x5d0, 0x627, 0x710, 0x780, 0x7ca, 0x915, 0x995, 0xa15, 0xa95, 0xb15,
+    0xb95, 0xc15, 0xc95, 0xd15, 0xd9a, 0xe01, 0xe81, 0xf40, 0x1000, 0x1780];
+  const many = Buffer.from(scripts.map((c) => `${String.fromCodePoint(c)}\n`).join('') + '\t\x07');
   const page = await tools.openPage(browser, `${origin}/index.html#text=${many.toString('base64url')}`);
   await page.waitForSelector('#start:not([disabled])');
   await page.click('#start');
