@@ -52,6 +52,12 @@ FileKind IsoMedia(std::span<const std::uint8_t> file) {
   return {Family::kOther, "an MP4 or QuickTime video"};
 }
 
+// An MP3 without tags starts with a frame's sync bits: 11 set bits, then the MPEG version and
+// layer (layer III is 01) and the protection bit.
+bool IsMp3Frame(std::span<const std::uint8_t> file) {
+  return file.size() >= 4 && file[0] == 0xFF && (file[1] & 0xE6) == 0xE2 && (file[2] >> 4) != 0xF;
+}
+
 FileKind Riff(std::span<const std::uint8_t> file) {
   if (At(file, 8, "WEBP"sv)) return {Family::kOtherPicture, "a WebP picture"};
   if (At(file, 8, "WAVE"sv)) return {Family::kOther, "a WAV sound file"};
@@ -83,8 +89,9 @@ FileKind KindOfFile(std::span<const std::uint8_t> file) {
   if (At(file, 0, "RAD "sv) && file.size() > 16 && file[16] == 0x10)
     return {Family::kModule, "a music module"};
   if (At(file, 0, "VESNACD1"sv)) return {Family::kCard, "a greeting card"};
-  if (At(file, 0, "ID3"sv) || At(file, 0, "OggS"sv) || At(file, 0, "fLaC"sv))
-    return {Family::kOther, "a sound file"};
+  if (At(file, 0, "ID3"sv) || IsMp3Frame(file)) return {Family::kOther, "an MP3 sound file"};
+  if (At(file, 0, "OggS"sv)) return {Family::kOther, "an Ogg sound file"};
+  if (At(file, 0, "fLaC"sv)) return {Family::kOther, "a FLAC sound file"};
   if (At(file, 0, "\x1F\x8B"sv)) return {Family::kOther, "a gzip archive"};
   if (At(file, 0, "7z\xBC\xAF\x27\x1C"sv)) return {Family::kOther, "a 7-Zip archive"};
   if (At(file, 0, "Rar!"sv)) return {Family::kOther, "a RAR archive"};

@@ -59,6 +59,20 @@ mode_t NewFileMode() {
 
 }  // namespace
 
+namespace {
+
+// Up to one byte more than `limit`, so that a larger file is told from one that just fits.
+bool ReadUpTo(std::FILE* f, std::size_t limit, std::vector<std::uint8_t>& bytes) {
+  bytes.clear();
+  std::uint8_t block[1 << 16];
+  std::size_t n = 0;
+  while (bytes.size() <= limit && (n = std::fread(block, 1, sizeof block, f)) > 0)
+    bytes.insert(bytes.end(), block, block + n);
+  return std::ferror(f) == 0;
+}
+
+}  // namespace
+
 bool ReadInputFile(const std::string& path, std::size_t limit, const char* what,
                    std::vector<std::uint8_t>& bytes, std::string& error) {
   std::error_code ec;
@@ -71,12 +85,7 @@ bool ReadInputFile(const std::string& path, std::size_t limit, const char* what,
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  bytes.clear();
-  std::uint8_t block[1 << 16];
-  std::size_t n = 0;
-  while (bytes.size() <= limit && (n = std::fread(block, 1, sizeof block, f)) > 0)
-    bytes.insert(bytes.end(), block, block + n);
-  const bool failed = std::ferror(f) != 0;
+  const bool failed = !ReadUpTo(f, limit, bytes);
   std::fclose(f);
   if (failed) {
     error = path + ": cannot be read";
@@ -84,6 +93,20 @@ bool ReadInputFile(const std::string& path, std::size_t limit, const char* what,
   }
   if (bytes.size() > limit) {
     error = path + ": too large for " + what + " (over " + Grouped(limit) + " bytes)";
+    return false;
+  }
+  return true;
+}
+
+bool ReadStandardInput(std::size_t limit, const char* what, std::vector<std::uint8_t>& bytes,
+                       std::string& error) {
+  if (!ReadUpTo(stdin, limit, bytes)) {
+    error = std::string(kStandardInput) + ": cannot be read";
+    return false;
+  }
+  if (bytes.size() > limit) {
+    error = std::string(kStandardInput) + ": too large for " + what + " (over " + Grouped(limit) +
+            " bytes)";
     return false;
   }
   return true;

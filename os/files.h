@@ -14,6 +14,13 @@ namespace os {
 bool ReadInputFile(const std::string& path, std::size_t limit, const char* what,
                    std::vector<std::uint8_t>& bytes, std::string& error);
 
+// What messages call standard input.
+inline constexpr const char* kStandardInput = "standard input";
+
+// As ReadInputFile, from standard input.
+bool ReadStandardInput(std::size_t limit, const char* what, std::vector<std::uint8_t>& bytes,
+                       std::string& error);
+
 // Writes `bytes` as the file at `path`; false with "PATH: what is wrong". A file that exists is
 // replaced whole or not at all: the bytes go to a temporary file beside it that is renamed over
 // it once complete (a full disk leaves the old file as it was). Devices and pipes are written

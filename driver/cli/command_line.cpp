@@ -185,11 +185,13 @@ pauses; F12 saves the frame on show as vesna-NNN.png (320x200) and vesna-NNN-4x3
                       options below) into DIR and exit
 
 Your own greeting (with the window, --headless and every recording, --video included):
-  --text FILE         your words instead of the built-in text: UTF-8 (or UTF-16), in Latin
-                      with its accents (Vietnamese too), Greek, Cyrillic, Georgian,
-                      Armenian, Chinese, Japanese or Korean (these three two cells wide),
-                      with hearts, flowers and smiles; at most 224 cells of different
-                      characters, 40 cells a line and 2,000 lines; a headless run's Escape then comes when your text has
+  --text FILE         your words instead of the built-in text (- reads them from standard
+                      input): UTF-8 (or UTF-16), in Latin with its accents (Vietnamese
+                      too), Greek, Cyrillic, Georgian, Armenian, Chinese, Japanese or
+                      Korean (these three two cells wide), with hearts, flowers and smiles;
+                      at most 224 cells of different characters, 40 cells a line (longer
+                      lines wrap) and 2,000 lines; a headless run's Escape then comes when
+                      your text has
                       scrolled off (retrace 6200 for the built-in text, 64 retraces more or
                       less for each line more or less)
   --no-wrap           refuse lines longer than 40 characters instead of breaking them at a

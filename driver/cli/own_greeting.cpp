@@ -41,14 +41,18 @@ bool OwnGreeting::LoadText(const std::string& path, const greeting::TextOptions&
                            std::vector<std::string>& problems) {
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!ReadInputFile(path, kLargestText, "a greeting text", bytes, error)) {
+  // "-" is standard input, as in other programs.
+  const bool from_input = path == "-";
+  const std::string name = from_input ? os::kStandardInput : path;
+  if (!(from_input ? os::ReadStandardInput(kLargestText, "a greeting text", bytes, error)
+                   : ReadInputFile(path, kLargestText, "a greeting text", bytes, error))) {
     // A photo given for the text is usually too large for one: what it is says more.
     const auto wrong = bytes.empty() ? std::nullopt : greeting::NotATextProblem(bytes);
-    problems.push_back(wrong ? path + ": " + greeting::Wording(*wrong) : error);
+    problems.push_back(wrong ? name + ": " + greeting::Wording(*wrong) : error);
     return false;
   }
   greeting::TextResult text = greeting::ConvertText(bytes, options);
-  for (const greeting::Problem& p : text.problems) problems.push_back(greeting::Describe(path, p));
+  for (const greeting::Problem& p : text.problems) problems.push_back(greeting::Describe(name, p));
   if (!text.ok()) return false;
   text_ = std::move(text.greeting);
   font_ = std::move(text.font);
@@ -71,7 +75,13 @@ bool OwnGreeting::LoadPicture(const std::string& path, const greeting::PictureOp
 bool OwnGreeting::LoadTune(const std::string& path, std::vector<std::string>& problems) {
   std::vector<std::uint8_t> bytes;
   std::string error;
-  if (!ReadInputFile(path, kLargestModule, "a module", bytes, error)) {
+  const bool read = ReadInputFile(path, kLargestModule, "a module", bytes, error);
+  // A photo or a song given for the tune: what it is says more than its size or signature.
+  if (const std::string wrong = greeting::NotAModule(bytes); !bytes.empty() && !wrong.empty()) {
+    problems.push_back(path + ": " + wrong);
+    return false;
+  }
+  if (!read) {
     problems.push_back(error);
     return false;
   }

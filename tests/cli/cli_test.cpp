@@ -362,6 +362,12 @@ TEST_F(Cli, RadplayPlaysSeveralFilesInTurn) {
   EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 1) << r.err;
   EXPECT_EQ(r.err.rfind("radplay: bad.rad: ", 0), 0u) << r.err;
   EXPECT_EQ(Run(RADPLAY_PROGRAM, "--headless data/tune.rad data/tune.rad --ticks 20").status, 0);
+  // A song of recorded sound is named for what it is.
+  Write("song.mp3", {'I', 'D', '3', 4, 0});
+  EXPECT_EQ(Run(RADPLAY_PROGRAM, "--info song.mp3").err,
+            "radplay: song.mp3: this is an MP3 sound file, not a module: the player takes Reality "
+            "AdLib Tracker 1.0 modules (.rad), music written for the FM chip, not recorded "
+            "sound\n");
   Expect(Run(RADPLAY_PROGRAM, "--headless data/tune.rad data/tune.rad --wav a.wav"),
          {"", 2, "record one module"});
 }

@@ -456,6 +456,47 @@ TEST_F(OwnGreeting, AnOwnTunePlaysAndABadOneIsRefused) {
   EXPECT_FALSE(fs::exists(dir_ / "t.txt"));
 }
 
+// A file of another kind given as the tune is named for what it is, whatever its size.
+TEST_F(OwnGreeting, ATuneOfAnotherKindIsNamed) {
+  ASSERT_TRUE(Convert("-size 400x300 plasma:red-blue photo.jpg"));
+  Write("song.mp3", std::string("\xFF\xFB\x90\x64", 4) + std::string(100'000, '\x55'));
+  Write("song.ogg", std::string("OggS\0\x02", 6) + std::string(300, '\0'));
+  Write("words.txt", "Happy 8 March!\n");
+  const std::string sound =
+      ", not a module: the player takes Reality AdLib Tracker 1.0 modules (.rad), music "
+      "written for the FM chip, not recorded sound\n";
+  const struct {
+    const char* file;
+    std::string message;
+  } cases[] = {
+      {"photo.jpg", "photo.jpg: this is a JPEG picture, not a module: did you mean --picture?\n"},
+      {"song.mp3", "song.mp3: this is an MP3 sound file" + sound},
+      {"song.ogg", "song.ogg: this is an Ogg sound file" + sound},
+      {"words.txt", "words.txt: this is a text, not a module: did you mean --text?\n"},
+  };
+  for (const auto& c : cases) {
+    const Result r = Vesna(std::string("--headless --tune ") + c.file);
+    EXPECT_EQ(r.status, 2) << c.file;
+    EXPECT_EQ(r.err, c.message);
+  }
+}
+
+// --text - reads the words from standard input, and names it in its messages.
+TEST_F(OwnGreeting, TheTextFromStandardInput) {
+  const auto run = [&](const std::string& words) {
+    Write("in.txt", words);
+    const std::string command = "cd '" + dir_.string() +
+                                "' && '" VESNA_PROGRAM "' --text - --dump-data d <in.txt 2>err.txt";
+    return WEXITSTATUS(std::system(command.c_str()));
+  };
+  ASSERT_EQ(run("Hi, Mum!\n"), 0);
+  EXPECT_EQ(ReadBytes(dir_ / "d/greeting.raw"),
+            greeting::ConvertText(Bytes{'H', 'i', ',', ' ', 'M', 'u', 'm', '!', '\n'}).greeting);
+  EXPECT_EQ(run("Hi\n\tMum"), 2);
+  EXPECT_EQ(ReadText(dir_ / "err.txt"),
+            "standard input:2:1: a tab; use spaces (the scroller has no tab stops)\n");
+}
+
 // --- card ---
 
 TEST_F(OwnGreeting, ACardKeepsTheGreetingAndADamagedOneIsRefused) {

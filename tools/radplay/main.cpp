@@ -6,6 +6,7 @@
 #include <memory>
 #include <vector>
 
+#include "greeting/tune.h"
 #include "hosts/headless_host.h"
 #include "hosts/live/live_host.h"
 #include "hosts/live/terminal.h"
@@ -159,6 +160,12 @@ bool ReadModule(const std::string& path, std::vector<std::uint8_t>& module, std:
   os::StopAtOnce("radplay: stopped by a signal");
   const bool read = os::ReadInputFile(path, kLargestModule, "a module", module, error);
   os::StopAtOnce(nullptr);
+  // A song or a picture given by mistake: what it is says more than its size or signature.
+  if (const std::string wrong = greeting::NotAModule(module, false);
+      !module.empty() && !wrong.empty()) {
+    error = path + ": " + wrong;
+    return false;
+  }
   if (!read) return false;
   if (const music::Verdict verdict = music::ValidateModule(module); !verdict.ok()) {
     error = path + ": " + std::string(verdict.problem);
