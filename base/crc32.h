@@ -1,5 +1,6 @@
 // CRC-32 as zlib computes it (reflected polynomial EDB88320h, initial and final XOR FFFFFFFFh).
-// Our own, so that every build has it, the browser's included.
+// Native builds hand it to zlib's crc32, which runs at memory speed; the freestanding builds (DOS,
+// the browser) compile our own eight-bytes-at-a-time form. Both give the same results.
 #pragma once
 
 #include <cstdint>
