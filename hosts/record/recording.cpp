@@ -209,7 +209,10 @@ void Recording::Retrace(Machine& m, std::uint64_t count) {
   if (!options_.png_dir.empty()) {
     char name[32];
     std::snprintf(name, sizeof name, "/%06" PRIu64 ".png", count);
-    SaveFrame(m, options_.png_dir + name);
+    if (png_frames_ == nullptr) png_frames_ = std::make_unique<PngFrames>();
+    std::string error;
+    if (!png_frames_->Add(options_.png_dir + name, m.vga().memory, m.vga().dac.Entries(), error))
+      NoteError(error);
   }
 }
 
@@ -256,6 +259,10 @@ std::string Recording::ClippingReport() const {
 }
 
 void Recording::CloseOutputs(Machine& m) {
+  if (png_frames_ != nullptr) {
+    std::string error;
+    if (!png_frames_->Finish(error)) NoteError(error);
+  }
   CloseText(trace_, options_.trace_path, errors_);
   CloseText(opl_log_, options_.opl_log_path, errors_);
   if (sound_ != nullptr) {

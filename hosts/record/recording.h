@@ -12,6 +12,7 @@
 #include <utility>
 #include <vector>
 
+#include "hosts/record/png_frames.h"
 #include "hosts/record/sound_recorder.h"
 #include "hosts/record/video_recorder.h"
 #include "hosts/run_options.h"
@@ -85,6 +86,7 @@ class Recording {
   std::unique_ptr<SoundRecorder> sound_;
   std::unique_ptr<VideoRecorder> video_;
   std::unique_ptr<LoudnessProbe> loudness_probe_;
+  std::unique_ptr<PngFrames> png_frames_;  // with --png-dir, from the first frame
   double loudness_ = 0;
   std::uint64_t retraces_in_all_ = 0;
   bool show_progress_ = false;
