@@ -166,7 +166,8 @@ pauses; F12 saves the frame on show as vesna-NNN.png (320x200) and vesna-NNN-4x3
   --vgm FILE          record the register stream as VGM 1.51 (YM3812); VGM players loop it
                       from the tune's first repeat
   --screenshot N:FILE.png   save the frame of retrace N (repeatable)
-  --png-dir DIR       save every frame as DIR/NNNNNN.png
+  --png-dir DIR       save every frame as DIR/NNNNNN.png (an earlier run's frames there
+                      are removed first)
   --video FILE        record the intro with its sound as FILE.mp4 or FILE.webm through
                       ffmpeg, headless; it ends with Escape at retrace 6200 unless --keys
                       has one (the greeting text has scrolled off by then). It opens with
