@@ -6,34 +6,34 @@
 // plays; it hands the chip's samples straight to the sound's worklet (sound.js), and at each
 // display refresh draws the frame due at the moment it will be seen, which is when its sound is
 // heard.
-'use strict';
+import {kDotClock, kDotsPerFrame} from './constants.js';
+import createVesna from './vesna.js';
 
-// Builds the Module of vesna.js for a page that talks through `port` (postMessage, onmessage)
-// and draws on `canvas` (an OffscreenCanvas or the canvas itself).
+// Starts vesna.js for a page that talks through `port` (postMessage, onmessage) and draws on
+// `canvas` (an OffscreenCanvas or the canvas itself).
 // `wasmBinary`: the program's bytes where they come with the page, else undefined.
-function vesnaEngine(port, canvas, wasmBinary) {
-  let chipRate = 0;  // the chip's samples a second, from the program once it is loaded
-  const kDotClock = 25175000;
-  const kDotsPerFrame = 800 * 449;
+export function startEngine(port, canvas, wasmBinary) {
+  let chipRate = 0; // the chip's samples a second, from the program once it is loaded
   // How long a step of the browser's clock is followed on the performance clock alone: beyond
   // it the page has gone quiet (a stalled or hidden page) and the clock waits for its news.
   const kLongestGuess = 0.25;
 
-  const now = () => (performance.timeOrigin + performance.now()) / 1000;  // seconds, any thread
+  const now = () => (performance.timeOrigin + performance.now()) / 1000; // seconds, any thread
 
   // The clock, in seconds: the source's time plus a bias that keeps it continuous when the
   // source changes or a pause ends.
   const clock = {
-    source: 'wall',  // 'wall' or 'sound'
-    stamp: null,  // the sound's last step: {context: seconds heard, at: seconds of now()}
+    source: 'wall', // 'wall' or 'sound'
+    stamp: null, // the sound's last step: {context: seconds heard, at: seconds of now()}
     bias: 0,
-    last: 0,  // the latest time given, so it never goes back
+    last: 0, // the latest time given, so it never goes back
     paused: false,
-    rebase: false,  // at the page's next news the bias is set to go on from `last`
-    origin: null,  // the time at virtual 0
+    rebase: false, // at the page's next news the bias is set to go on from `last`
+    origin: null, // the time at virtual 0
   };
 
-  function heard(at) {  // the context's time of the sound heard at `at`
+  function heard(at) {
+    // the context's time of the sound heard at `at`
     return clock.stamp.context + Math.min(at - clock.stamp.at, kLongestGuess);
   }
 
@@ -90,14 +90,24 @@ function vesnaEngine(port, canvas, wasmBinary) {
   const context = canvas.getContext('2d', {alpha: false});
   const image = context.createImageData(320, 200);
   let running = false;
-  const fresh = () => ({ticks: 0, frames: 0, late: 0, keys: 0, offsets: 0, offsetMin: Infinity, offsetMax: -Infinity, offsetSum: 0});
+  const fresh = () => ({
+    ticks: 0,
+    frames: 0,
+    late: 0,
+    keys: 0,
+    offsets: 0,
+    offsetMin: Infinity,
+    offsetMax: -Infinity,
+    offsetSum: 0,
+  });
   const stats = {...fresh(), firstFrame: null};
 
   // At each display refresh, on this thread's own animation frames.
-  const nextRefresh = self.requestAnimationFrame ? (f) => self.requestAnimationFrame(f)
-                                                 : (f) => setTimeout(() => f(performance.now()), 1000 / 60);
+  const nextRefresh = self.requestAnimationFrame
+    ? (f) => self.requestAnimationFrame(f)
+    : (f) => setTimeout(() => f(performance.now()), 1000 / 60);
   let lastRefresh = null;
-  let interval = 1 / 60;  // between refreshes, in seconds
+  let interval = 1 / 60; // between refreshes, in seconds
   function refresh(time) {
     if (!running) return;
     const at = (performance.timeOrigin + time) / 1000;
@@ -109,7 +119,7 @@ function vesnaEngine(port, canvas, wasmBinary) {
 
   function draw(at) {
     if (clock.origin === null) return;
-    const seen = at + interval;  // the refresh after this one shows what is drawn now
+    const seen = at + interval; // the refresh after this one shows what is drawn now
     const sounded = heardVirtual(seen);
     const virtual = sounded ?? clockTime() - clock.origin;
     const frame = Module._vesna_take_frame(virtual);
@@ -120,7 +130,8 @@ function vesnaEngine(port, canvas, wasmBinary) {
     image.data.set(Module.HEAPU8.subarray(frame, frame + image.data.length));
     context.putImageData(image, 0, 0);
     ++stats.frames;
-    if (sounded !== null) {  // how far the picture leads the sound, in seconds
+    if (sounded !== null) {
+      // how far the picture leads the sound, in seconds
       const offset = status[1] / kDotClock - sounded;
       stats.offsets += 1;
       stats.offsetSum += offset;
@@ -154,7 +165,7 @@ function vesnaEngine(port, canvas, wasmBinary) {
 
   // --- runs ---
   let consoleText = '';
-  let ready = null;  // resolved when the runtime is
+  let ready = null; // resolved when the runtime is
   const readyPromise = new Promise((resolve) => (ready = resolve));
 
   function writeFiles(files) {
@@ -235,14 +246,19 @@ function vesnaEngine(port, canvas, wasmBinary) {
     ended: () => {
       running = false;
       sound.port?.postMessage('stop');
-      const trace = Module.FS.analyzePath('/trace.txt').exists ? Module.FS.readFile('/trace.txt', {encoding: 'utf8'}) : null;
+      const trace = Module.FS.analyzePath('/trace.txt').exists
+        ? Module.FS.readFile('/trace.txt', {encoding: 'utf8'})
+        : null;
       port.postMessage({type: 'ended', console: consoleText, trace});
     },
   };
 
-  return {
+  // The program's module: these settings, and once it runs, its memory and exports as well.
+  const Module = {
     vesna: hooks,
     wasmBinary,
+    // Where the program's files lie: beside this script, wherever the page is.
+    locateFile: (name) => new URL(name, import.meta.url).href,
     print: (line) => {
       consoleText += line + '\n';
     },
@@ -253,12 +269,5 @@ function vesnaEngine(port, canvas, wasmBinary) {
       port.postMessage({type: 'ready', sampleRate: Module._vesna_chip_sample_rate()});
     },
   };
-}
-
-// In a worker: the first message brings the canvas and the program's options.
-if (typeof WorkerGlobalScope !== 'undefined' && self instanceof WorkerGlobalScope) {
-  self.onmessage = (event) => {
-    self.Module = vesnaEngine(self, event.data.canvas);
-    importScripts('vesna.js');
-  };
+  createVesna(Module);
 }

@@ -1,6 +1,8 @@
 // Lets the browser install the site and keep it for offline use (sw.js); from file:// there is
 // nothing to keep.
-'use strict';
-
-if ('serviceWorker' in navigator && window.location.protocol.startsWith('http') && !window.vesnaOffline)
+if (
+  'serviceWorker' in navigator &&
+  window.location.protocol.startsWith('http') &&
+  !window.vesnaOffline
+)
   navigator.serviceWorker.register('sw.js').catch(() => {});

@@ -18,11 +18,23 @@ const kTypes = {
   '.svg': 'image/svg+xml',
   '.txt': 'text/plain; charset=utf-8',
 };
-const kCompressed = new Set(['.html', '.js', '.mjs', '.css', '.json', '.webmanifest', '.wasm', '.svg', '.txt']);
+const kCompressed = new Set([
+  '.html',
+  '.js',
+  '.mjs',
+  '.css',
+  '.json',
+  '.webmanifest',
+  '.wasm',
+  '.svg',
+  '.txt',
+]);
 
 // The policy a page states in its <meta>, as a header, with framing by other sites refused.
 function pagePolicy(html) {
-  const meta = /<meta http-equiv="Content-Security-Policy"\s+content="([^"]*)"/.exec(html.toString('utf8'));
+  const meta = /<meta\s+http-equiv="Content-Security-Policy"\s+content="([^"]*)"/.exec(
+    html.toString('utf8'),
+  );
   return `${meta ? meta[1] + '; ' : ''}frame-ancestors 'none'`;
 }
 
@@ -31,8 +43,8 @@ function headers(file, body) {
   const result = {
     'Content-Type': kTypes[type] ?? 'application/octet-stream',
     'X-Content-Type-Options': 'nosniff',
-    'Cache-Control': 'no-cache',  // the service worker keeps the files; it must see new ones
-    'Vary': 'Accept-Encoding',
+    'Cache-Control': 'no-cache', // the service worker keeps the files; it must see new ones
+    Vary: 'Accept-Encoding',
   };
   if (type === '.html') result['Content-Security-Policy'] = pagePolicy(body);
   return result;
@@ -61,7 +73,10 @@ export function serve(root, port = 0) {
       return;
     }
     const head = headers(file, body);
-    if (kCompressed.has(extname(file)) && /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')) {
+    if (
+      kCompressed.has(extname(file)) &&
+      /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')
+    ) {
       body = gzipSync(body);
       head['Content-Encoding'] = 'gzip';
     }

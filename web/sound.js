@@ -5,7 +5,6 @@
 // identity. It tells the engine which sample it plays at which of the context's frames, so the
 // pictures can be shown with the sound, and counts the render quanta in which it ran dry once
 // the sound had begun.
-'use strict';
 
 const kTaps = 16;
 const kPhases = 512;
@@ -23,7 +22,10 @@ function makeFilter(step) {
       const t = Math.PI * cutoff * x;
       const sinc = x === 0 ? 1 : Math.sin(t) / t;
       const r = x / (kTaps / 2);
-      const window = Math.abs(r) >= 1 ? 0 : 0.42 + 0.5 * Math.cos(Math.PI * r) + 0.08 * Math.cos(2 * Math.PI * r);
+      const window =
+        Math.abs(r) >= 1
+          ? 0
+          : 0.42 + 0.5 * Math.cos(Math.PI * r) + 0.08 * Math.cos(2 * Math.PI * r);
       table[p * kTaps + k] = sinc * window;
       sum += sinc * window;
     }
@@ -35,18 +37,18 @@ function makeFilter(step) {
 class VesnaSound extends AudioWorkletProcessor {
   constructor(options) {
     super();
-    this.step = options.processorOptions.step;  // source samples per output frame
+    this.step = options.processorOptions.step; // source samples per output frame
     this.filter = makeFilter(this.step);
-    this.history = new Float32Array(kTaps);  // the latest source samples, oldest first
-    this.latest = -1;  // the number of history's last sample; -1 before the first
-    this.phase = 0;  // how far past history's middle the next output lies, in source samples
+    this.history = new Float32Array(kTaps); // the latest source samples, oldest first
+    this.latest = -1; // the number of history's last sample; -1 before the first
+    this.phase = 0; // how far past history's middle the next output lies, in source samples
     this.chunks = [];
-    this.offset = 0;  // into chunks[0].samples
+    this.offset = 0; // into chunks[0].samples
     this.playing = false;
     this.underruns = 0;
-    this.moved = false;  // the samples played no longer follow on from those reported
+    this.moved = false; // the samples played no longer follow on from those reported
     this.reportedAt = -Infinity;
-    this.engine = null;  // the port to the engine, handed over by the page
+    this.engine = null; // the port to the engine, handed over by the page
     this.port.onmessage = (event) => {
       this.engine = event.data;
       this.engine.onmessage = (message) => this.receive(message.data);

@@ -8,14 +8,15 @@ import {execFileSync} from 'node:child_process';
 import {existsSync, readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 
-const kKeys = 'esc@2,esc-up@3,esc@300,esc-up@301';  // past the logo and the tunnel
+const kKeys = 'esc@2,esc-up@3,esc@300,esc-up@301'; // past the logo and the tunnel
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 
 // The body of a card's chunk of this type.
 function chunk(card, type) {
   for (let at = 8; at + 8 <= card.length; at += 12 + card.readUInt32LE(at + 4)) {
-    if (card.toString('latin1', at, at + 4) === type) return card.subarray(at + 8, at + 8 + card.readUInt32LE(at + 4));
+    if (card.toString('latin1', at, at + 4) === type)
+      return card.subarray(at + 8, at + 8 + card.readUInt32LE(at + 4));
   }
   return Buffer.alloc(0);
 }
@@ -27,14 +28,20 @@ async function openMaker(browser, url, tools) {
 }
 
 function setText(page, text) {
-  return page.$eval('#text', (area, value) => {
-    area.value = value;
-    area.dispatchEvent(new Event('input'));
-  }, text);
+  return page.$eval(
+    '#text',
+    (area, value) => {
+      area.value = value;
+      area.dispatchEvent(new Event('input'));
+    },
+    text,
+  );
 }
 
-const problems = (page) => page.$$eval('#problems li', (items) => items.map((li) => li.textContent));
-const cardOnShow = async (page) => Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card())));
+const problems = (page) =>
+  page.$$eval('#problems li', (items) => items.map((li) => li.textContent));
+const cardOnShow = async (page) =>
+  Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card())));
 
 async function downloads(page, scratch) {
   const folder = join(scratch, 'downloads');
@@ -67,33 +74,60 @@ async function previewIsNative(page, tools) {
   const samples = [];
   for (let i = 0; i < 3; ++i) {
     await pause(1000);
-    samples.push(await page.evaluate((read) => {
-      const canvas = document.getElementById('preview-screen');
-      const pixels = read ? Array.from(canvas.getContext('2d').getImageData(0, 0, 320, 200).data) : [];
-      return {...window.vesnaMaker.shown(), pixels};
-    }, i === 0));  // a canvas read once: more would ask for a canvas kept for reading
+    samples.push(
+      await page.evaluate((read) => {
+        const canvas = document.getElementById('preview-screen');
+        const pixels = read
+          ? Array.from(canvas.getContext('2d').getImageData(0, 0, 320, 200).data)
+          : [];
+        return {...window.vesnaMaker.shown(), pixels};
+      }, i === 0),
+    ); // a canvas read once: more would ask for a canvas kept for reading
   }
   const card = join(tools.scratch, 'shown.vesna');
   writeFileSync(card, await cardOnShow(page));
   const changes = screenChanges(tools.native(kKeys, ['--card', card]).trace);
-  const retraces = samples.map(({crc}) => changes.find(([, screen]) => screen === crc.toString(16).padStart(8, '0'))?.[0]);
-  assert.ok(retraces.every((r) => r !== undefined), `every preview frame is a native frame: ${retraces}`);
+  const retraces = samples.map(
+    ({crc}) => changes.find(([, screen]) => screen === crc.toString(16).padStart(8, '0'))?.[0],
+  );
+  assert.ok(
+    retraces.every((r) => r !== undefined),
+    `every preview frame is a native frame: ${retraces}`,
+  );
   for (let i = 1; i < samples.length; ++i) {
     assert.ok(samples[i].step > samples[i - 1].step, 'the preview moves on');
-    assert.equal(retraces[i] - retraces[0], 4 * (samples[i].step - samples[0].step), 'four retraces a step');
+    assert.equal(
+      retraces[i] - retraces[0],
+      4 * (samples[i].step - samples[0].step),
+      'four retraces a step',
+    );
   }
   const shot = join(tools.scratch, 'step.png');
-  execFileSync(tools.vesna, ['--headless', '--card', card, '--keys', kKeys, '--screenshot', `${retraces[0]}:${shot}`]);
+  execFileSync(tools.vesna, [
+    '--headless',
+    '--card',
+    card,
+    '--keys',
+    kKeys,
+    '--screenshot',
+    `${retraces[0]}:${shot}`,
+  ]);
   const rgb = execFileSync('convert', [shot, '-depth', '8', 'rgb:-']);
   const canvas = Buffer.from(samples[0].pixels.filter((_, i) => i % 4 !== 3));
   assert.ok(canvas.equals(rgb), 'the canvas shows the native frame');
-  console.log(`ok: the maker's live preview draws the native frames of its card (steps ${samples.map((s) => s.step)})`);
+  console.log(
+    `ok: the maker's live preview draws the native frames of its card (steps ${samples.map((s) => s.step)})`,
+  );
 }
 
 // The card app: example, checking, symbols, picture choice, tune, preview; gives what it sends.
 async function cardApp(browser, origin, tools) {
   const page = await openMaker(browser, `${origin}/maker.html`, tools);
-  assert.match(await page.$eval('#text', (area) => area.value), /Dear Mum/, 'an example greeting to start from');
+  assert.match(
+    await page.$eval('#text', (area) => area.value),
+    /Dear Mum/,
+    'an example greeting to start from',
+  );
   assert.equal(await page.$eval('#text-verdict', (p) => p.className), 'ok');
   assert.deepEqual(await problems(page), []);
   assert.equal(await page.$eval('#card', (button) => button.disabled), false);
@@ -101,22 +135,36 @@ async function cardApp(browser, origin, tools) {
   await setText(page, 'Hello, Mum!\nС 8 Марта!\n\ttabbed\n');
   assert.equal((await problems(page)).length, 1);
   assert.match((await problems(page))[0], /^line 3, column 1: /);
-  assert.equal(await page.$eval('#card', (button) => button.disabled), true, 'nothing is sent until mended');
+  assert.equal(
+    await page.$eval('#card', (button) => button.disabled),
+    true,
+    'nothing is sent until mended',
+  );
   await setText(page, 'Hello, Mum!\nС 8 Марта! Dzień Kobiet!\n');
   await page.$eval('#text', (area) => area.setSelectionRange(11, 11));
   const symbol = await page.$eval('#symbols button', (button) => button.dataset.symbol);
   await page.click('#symbols button');
   await page.keyboard.type(' and love');
   const text = await page.$eval('#text', (area) => area.value);
-  assert.equal(text, `Hello, Mum!${symbol} and love\nС 8 Марта! Dzień Kobiet!\n`, 'a tapped symbol goes in at the cursor');
+  assert.equal(
+    text,
+    `Hello, Mum!${symbol} and love\nС 8 Марта! Dzień Kobiet!\n`,
+    'a tapped symbol goes in at the cursor',
+  );
   assert.deepEqual(await problems(page), []);
 
   await (await page.$('#picture')).uploadFile(join(tools.root, 'data', 'tune.rad'));
   await page.waitForSelector('#picture-verdict.bad');
-  assert.equal(await page.$eval('#use-lilies', (radio) => radio.checked), true, 'a refused photo leaves the lilies');
+  assert.equal(
+    await page.$eval('#use-lilies', (radio) => radio.checked),
+    true,
+    'a refused photo leaves the lilies',
+  );
   assert.equal(chunk(await cardOnShow(page), 'PICT').length, 0, 'and the card has the lilies too');
   await (await page.$('#picture')).uploadFile(join(tools.root, 'docs', 'picture.png'));
-  await page.waitForFunction(() => document.getElementById('picture-verdict').textContent.includes(': ready.'));
+  await page.waitForFunction(() =>
+    document.getElementById('picture-verdict').textContent.includes(': ready.'),
+  );
   assert.equal(await page.$eval('#use-photo', (radio) => radio.checked), true);
   await (await page.$('#tune')).uploadFile(join(tools.root, 'data', 'tune.rad'));
   await page.waitForSelector('#tune-verdict.ok');
@@ -130,8 +178,13 @@ async function cardApp(browser, origin, tools) {
   const single = await download('#single', 'greeting.html');
   const bytes = readFileSync(card);
   assert.ok(bytes.equals(await cardOnShow(page)), 'the card downloaded is the card on show');
-  assert.ok(chunk(bytes, 'PICT').length > 0 && chunk(bytes, 'TUNE').length > 0, 'with the picture and the tune');
-  console.log('ok: the maker starts with an example, checks the words at their line, adds symbols, keeps the lilies for a refused photo and gives a card');
+  assert.ok(
+    chunk(bytes, 'PICT').length > 0 && chunk(bytes, 'TUNE').length > 0,
+    'with the picture and the tune',
+  );
+  console.log(
+    'ok: the maker starts with an example, checks the words at their line, adds symbols, keeps the lilies for a refused photo and gives a card',
+  );
   await page.close();
   return {text, link: link.href, card, single};
 }
@@ -142,21 +195,40 @@ async function reopen(browser, origin, tools, {text, link, card}) {
   await (await page.$('#open-card')).uploadFile(card);
   await page.waitForSelector('#open-verdict.ok');
   assert.equal(await page.$eval('#text', (area) => area.value), text);
-  assert.ok((await cardOnShow(page)).equals(readFileSync(card)), 'the card opened back is the same card');
+  assert.ok(
+    (await cardOnShow(page)).equals(readFileSync(card)),
+    'the card opened back is the same card',
+  );
   await (await page.$('#open-card')).uploadFile(join(tools.root, 'docs', 'picture.png'));
   await page.waitForSelector('#open-verdict.bad');
-  assert.equal(await page.$eval('#text', (area) => area.value), text, 'a file that is no card changes nothing');
-  await page.$eval('#open-link', (input, value) => {
-    input.value = value;
-  }, link);
+  assert.equal(
+    await page.$eval('#text', (area) => area.value),
+    text,
+    'a file that is no card changes nothing',
+  );
+  await page.$eval(
+    '#open-link',
+    (input, value) => {
+      input.value = value;
+    },
+    link,
+  );
   await setText(page, '');
   await page.click('#open-link-form button');
   await page.waitForSelector('#open-verdict.ok');
   assert.equal(await page.$eval('#text', (area) => area.value), text);
-  assert.equal(await page.$eval('#use-lilies', (radio) => radio.checked), true, 'a link has the lilies');
+  assert.equal(
+    await page.$eval('#use-lilies', (radio) => radio.checked),
+    true,
+    'a link has the lilies',
+  );
   await page.close();
   const linked = await openMaker(browser, `${origin}/maker.html${new URL(link).hash}`, tools);
-  assert.equal(await linked.$eval('#text', (area) => area.value), text, 'maker.html#text= opens the words');
+  assert.equal(
+    await linked.$eval('#text', (area) => area.value),
+    text,
+    'maker.html#text= opens the words',
+  );
   await linked.close();
   console.log('ok: a card and a link open back in the maker to the same greeting');
 }
@@ -168,23 +240,46 @@ async function sentAsNative(browser, origin, tools, {text, card, single}) {
   writeFileSync(textFile, text);
   const fragment = `#text=${Buffer.from(text).toString('base64url')}`;
   const link = await tools.hookTrace(browser, `${origin}/index.html?test&keys=${kKeys}${fragment}`);
-  assert.equal(link, tools.native(kKeys, ['--text', textFile]).trace, 'the link plays its words as --text does');
+  assert.equal(
+    link,
+    tools.native(kKeys, ['--text', textFile]).trace,
+    'the link plays its words as --text does',
+  );
   const offline = await tools.hookTrace(browser, `file://${single}?test&keys=${kKeys}`);
-  assert.equal(offline, tools.native(kKeys, ['--card', card]).trace, 'the single file plays its card as --card does');
+  assert.equal(
+    offline,
+    tools.native(kKeys, ['--card', card]).trace,
+    'the single file plays its card as --card does',
+  );
   const played = await tools.openPage(browser, `file://${single}`);
   await played.waitForSelector('#start:not([disabled])');
   await played.click('#start');
   await played.waitForFunction(() => performance.getEntriesByName('vesna-first-frame').length > 0);
   await played.close();
   const dump = join(tools.scratch, 'dump');
-  execFileSync(tools.vesna, ['--picture', join(tools.root, 'docs', 'picture.png'), '--dump-data', dump]);
-  assert.ok(chunk(readFileSync(card), 'PICT').equals(readFileSync(join(dump, 'picture.bmp'))),
-      'the PNG chosen in the page gives the bytes of --picture');
-  const bad = await tools.openPage(browser, `${origin}/index.html?test#text=${Buffer.from('a party 🎉\n').toString('base64url')}`);
+  execFileSync(tools.vesna, [
+    '--picture',
+    join(tools.root, 'docs', 'picture.png'),
+    '--dump-data',
+    dump,
+  ]);
+  assert.ok(
+    chunk(readFileSync(card), 'PICT').equals(readFileSync(join(dump, 'picture.bmp'))),
+    'the PNG chosen in the page gives the bytes of --picture',
+  );
+  const bad = await tools.openPage(
+    browser,
+    `${origin}/index.html?test#text=${Buffer.from('a party 🎉\n').toString('base64url')}`,
+  );
   await bad.waitForFunction(() => document.title.startsWith('failed'));
-  assert.match(await bad.$eval('#problem', (p) => p.textContent), /line 1, column 9: .*emoji not in the font; it has ♥/);
+  assert.match(
+    await bad.$eval('#problem', (p) => p.textContent),
+    /line 1, column 9: .*emoji not in the font; it has ♥/,
+  );
   await bad.close();
-  console.log('ok: the link, the card and the single file from file:// play as natively; a bad link is refused');
+  console.log(
+    'ok: the link, the card and the single file from file:// play as natively; a bad link is refused',
+  );
 }
 
 // Dragging a wide photo in the preview moves it in the frame: dragged right as far as it goes,
@@ -193,7 +288,9 @@ async function dragPhoto(browser, origin, tools) {
   const page = await openMaker(browser, `${origin}/maker.html`, tools);
   const photo = join(tools.root, 'docs', 'greeting', 'coffee.jpg');
   await (await page.$('#picture')).uploadFile(photo);
-  await page.waitForFunction(() => document.getElementById('picture-verdict').textContent.includes(': ready.'));
+  await page.waitForFunction(() =>
+    document.getElementById('picture-verdict').textContent.includes(': ready.'),
+  );
   const centred = chunk(await cardOnShow(page), 'PICT');
   const box = await (await page.$('#preview-screen')).boundingBox();
   await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
@@ -204,9 +301,14 @@ async function dragPhoto(browser, origin, tools) {
   assert.ok(!dragged.equals(centred), 'the drag moved the photo');
   const dump = join(tools.scratch, 'left');
   execFileSync(tools.vesna, ['--picture', photo, '--picture-focus', '0,0.5', '--dump-data', dump]);
-  assert.ok(dragged.equals(readFileSync(join(dump, 'picture.bmp'))), 'to its left edge, as --picture-focus 0,0.5');
+  assert.ok(
+    dragged.equals(readFileSync(join(dump, 'picture.bmp'))),
+    'to its left edge, as --picture-focus 0,0.5',
+  );
   await page.close();
-  console.log('ok: dragging the photo in the preview moves it in the frame as --picture-focus does');
+  console.log(
+    'ok: dragging the photo in the preview moves it in the frame as --picture-focus does',
+  );
 }
 
 // tools: openPage(browser, url), native(keys, options) -> {trace}, hookTrace(browser, url),

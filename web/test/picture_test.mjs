@@ -9,20 +9,54 @@ import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
 
-const kBudgetMiB = 300;  // what a 50-megapixel photo may add to the page's peak
+const kBudgetMiB = 300; // what a 50-megapixel photo may add to the page's peak
 
 function chunk(card, type) {
   for (let at = 8; at + 8 <= card.length; at += 12 + card.readUInt32LE(at + 4)) {
-    if (card.toString('latin1', at, at + 4) === type) return card.subarray(at + 8, at + 8 + card.readUInt32LE(at + 4));
+    if (card.toString('latin1', at, at + 4) === type)
+      return card.subarray(at + 8, at + 8 + card.readUInt32LE(at + 4));
   }
   return Buffer.alloc(0);
 }
 
 // An EXIF block with only the orientation tag, put after the file's start-of-image marker.
 function withOrientation(jpeg, orientation) {
-  const tiff = [0x49, 0x49, 42, 0, 8, 0, 0, 0, 1, 0, 0x12, 1, 3, 0, 1, 0, 0, 0, orientation, 0, 0, 0, 0, 0, 0, 0];
+  const tiff = [
+    0x49,
+    0x49,
+    42,
+    0,
+    8,
+    0,
+    0,
+    0,
+    1,
+    0,
+    0x12,
+    1,
+    3,
+    0,
+    1,
+    0,
+    0,
+    0,
+    orientation,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+    0,
+  ];
   const body = [0x45, 0x78, 0x69, 0x66, 0, 0, ...tiff];
-  const marker = Buffer.from([0xFF, 0xE1, (body.length + 2) >> 8, (body.length + 2) & 0xFF, ...body]);
+  const marker = Buffer.from([
+    0xff,
+    0xe1,
+    (body.length + 2) >> 8,
+    (body.length + 2) & 0xff,
+    ...body,
+  ]);
   return Buffer.concat([jpeg.subarray(0, 2), marker, jpeg.subarray(2)]);
 }
 
@@ -39,10 +73,16 @@ function swappingProfile() {
   const curve = Buffer.alloc(16);
   curve.write('curv', 0, 'latin1');
   curve.writeUInt32BE(1, 8);
-  curve.writeUInt16BE(563, 12);  // 2.2 in 8.8 fixed point
-  const tags = [['wtpt', xyz(0.9642, 1, 0.8249)], ['rXYZ', xyz(0.1431, 0.0606, 0.7141)],
-    ['gXYZ', xyz(0.3851, 0.7169, 0.0971)], ['bXYZ', xyz(0.4361, 0.2225, 0.0139)],
-    ['rTRC', curve], ['gTRC', curve], ['bTRC', curve]];
+  curve.writeUInt16BE(563, 12); // 2.2 in 8.8 fixed point
+  const tags = [
+    ['wtpt', xyz(0.9642, 1, 0.8249)],
+    ['rXYZ', xyz(0.1431, 0.0606, 0.7141)],
+    ['gXYZ', xyz(0.3851, 0.7169, 0.0971)],
+    ['bXYZ', xyz(0.4361, 0.2225, 0.0139)],
+    ['rTRC', curve],
+    ['gTRC', curve],
+    ['bTRC', curve],
+  ];
   const table = Buffer.alloc(4 + 12 * tags.length);
   table.writeUInt32BE(tags.length, 0);
   let at = 128 + table.length;
@@ -63,15 +103,18 @@ function swappingProfile() {
 
 function withProfile(jpeg, profile) {
   const body = Buffer.concat([Buffer.from('ICC_PROFILE\0\x01\x01', 'latin1'), profile]);
-  const marker = Buffer.from([0xFF, 0xE2, (body.length + 2) >> 8, (body.length + 2) & 0xFF]);
+  const marker = Buffer.from([0xff, 0xe2, (body.length + 2) >> 8, (body.length + 2) & 0xff]);
   return Buffer.concat([jpeg.subarray(0, 2), marker, body, jpeg.subarray(2)]);
 }
 
 // The page's answer to a chosen photo: its picture, or why it was refused.
 async function choose(page, file) {
   await (await page.$('#picture')).uploadFile(file);
-  await page.waitForFunction(() => /: ready\.| cannot be used: /.test(document.querySelector('#picture-verdict').textContent),
-      {timeout: 120_000});
+  await page.waitForFunction(
+    () =>
+      /: ready\.| cannot be used: /.test(document.querySelector('#picture-verdict').textContent),
+    {timeout: 120_000},
+  );
   const verdict = await page.$eval('#picture-verdict', (p) => p.textContent);
   const card = Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card())));
   return {verdict, picture: chunk(card, 'PICT')};
@@ -100,8 +143,10 @@ function peaksMiB(root) {
   for (const pid of parents.keys()) {
     if (!inTree(pid)) continue;
     try {
-      const type = /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'latin1'))?.[1] ?? 'browser';
-      const hwm = Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024;
+      const type =
+        /--type=([a-z-]+)/.exec(readFileSync(`/proc/${pid}/cmdline`, 'latin1'))?.[1] ?? 'browser';
+      const hwm =
+        Number(/VmHWM:\s+(\d+)/.exec(readFileSync(`/proc/${pid}/status`, 'utf8'))[1]) / 1024;
       peaks[type] = Math.max(peaks[type] ?? 0, Math.round(hwm));
     } catch {
       // a process that ended meanwhile
@@ -117,9 +162,18 @@ async function sameAsNative(browser, origin, tools) {
     return join(scratch, name);
   };
   const files = [
-    make(['-size', '2000x1500', 'plasma:red-blue', '-quality', '90', '-sampling-factor', '2x2'], 'camera.jpg'),
-    make(['-size', '4032x3024', 'plasma:orange-navy', '-quality', '88', '-sampling-factor', '2x2'], 'phone.jpg'),
-    make(['-size', '1600x1200', 'plasma:green-white', '-interlace', 'JPEG', '-sampling-factor', '1x1'], 'progressive.jpg'),
+    make(
+      ['-size', '2000x1500', 'plasma:red-blue', '-quality', '90', '-sampling-factor', '2x2'],
+      'camera.jpg',
+    ),
+    make(
+      ['-size', '4032x3024', 'plasma:orange-navy', '-quality', '88', '-sampling-factor', '2x2'],
+      'phone.jpg',
+    ),
+    make(
+      ['-size', '1600x1200', 'plasma:green-white', '-interlace', 'JPEG', '-sampling-factor', '1x1'],
+      'progressive.jpg',
+    ),
     make(['-size', '800x600', 'plasma:yellow-purple', '-colorspace', 'CMYK'], 'print.jpg'),
   ];
   const upright = make(['-size', '1500x2000', 'plasma:pink-navy', '-quality', '90'], 'side.jpg');
@@ -133,20 +187,38 @@ async function sameAsNative(browser, origin, tools) {
   for (const file of files) {
     const {verdict, picture} = await choose(page, file);
     assert.match(verdict, /: ready\./, file);
-    assert.ok(picture.equals(nativePicture(tools, file)), `${file}: the page's picture is --picture's`);
+    assert.ok(
+      picture.equals(nativePicture(tools, file)),
+      `${file}: the page's picture is --picture's`,
+    );
   }
   writeFileSync(join(scratch, 'photo.webp'), Buffer.from('RIFF\x24\0\0\0WEBPVP8 ', 'latin1'));
   const {verdict} = await choose(page, join(scratch, 'photo.webp'));
   assert.match(verdict, /this is a WebP picture, which is not read here: save it as JPEG or PNG/);
   await page.close();
-  console.log('ok: JPEGs (2000x1500, 4032x3024, progressive, CMYK, on its side, with a colour profile) give --picture\'s bytes in the page');
+  console.log(
+    "ok: JPEGs (2000x1500, 4032x3024, progressive, CMYK, on its side, with a colour profile) give --picture's bytes in the page",
+  );
 }
 
 // A fresh browser, so that its peaks are the page's alone.
 async function largePhoto(origin, tools) {
   const file = join(tools.scratch, 'fifty.jpg');
-  execFileSync('convert', ['-size', '8160x6120', 'gradient:white-navy', '-quality', '85', '-sampling-factor', '2x2', file]);
-  const browser = await puppeteer.launch({executablePath: '/usr/bin/chromium', headless: true, args: ['--no-sandbox']});
+  execFileSync('convert', [
+    '-size',
+    '8160x6120',
+    'gradient:white-navy',
+    '-quality',
+    '85',
+    '-sampling-factor',
+    '2x2',
+    file,
+  ]);
+  const browser = await puppeteer.launch({
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: ['--no-sandbox'],
+  });
   try {
     const page = await tools.openPage(browser, `${origin}/maker.html`);
     await page.waitForSelector('body[data-ready]');
@@ -154,13 +226,21 @@ async function largePhoto(origin, tools) {
     const {verdict, picture} = await choose(page, file);
     const after = peaksMiB(browser.process().pid);
     assert.match(verdict, /: ready\./);
-    assert.ok(picture.equals(nativePicture(tools, file)), 'the 50-megapixel photo gives --picture\'s bytes');
+    assert.ok(
+      picture.equals(nativePicture(tools, file)),
+      "the 50-megapixel photo gives --picture's bytes",
+    );
     for (const type of ['renderer', 'gpu-process']) {
       const added = (after[type] ?? 0) - (before[type] ?? 0);
-      assert.ok(added < kBudgetMiB, `the photo adds ${added} MiB to the ${type}'s peak, under ${kBudgetMiB}`);
+      assert.ok(
+        added < kBudgetMiB,
+        `the photo adds ${added} MiB to the ${type}'s peak, under ${kBudgetMiB}`,
+      );
     }
-    console.log(`ok: a 50-megapixel JPEG in the page gives --picture's bytes; peaks ${JSON.stringify(before)} MiB ` +
-      `before it, ${JSON.stringify(after)} after`);
+    console.log(
+      `ok: a 50-megapixel JPEG in the page gives --picture's bytes; peaks ${JSON.stringify(before)} MiB ` +
+        `before it, ${JSON.stringify(after)} after`,
+    );
   } finally {
     await browser.close();
   }

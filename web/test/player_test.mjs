@@ -23,8 +23,12 @@ async function startPlaying(page) {
     window.clickedAt = performance.now();
   });
   await page.click('#start');
-  await page.waitForFunction(() => performance.getEntriesByName('vesna-first-frame').length > 0, {timeout: 60_000});
-  return page.evaluate(() => performance.getEntriesByName('vesna-first-frame')[0].startTime - window.clickedAt);
+  await page.waitForFunction(() => performance.getEntriesByName('vesna-first-frame').length > 0, {
+    timeout: 60_000,
+  });
+  return page.evaluate(
+    () => performance.getEntriesByName('vesna-first-frame')[0].startTime - window.clickedAt,
+  );
 }
 
 const stats = (page, reset = true) => page.evaluate((r) => window.vesnaStats(r), reset);
@@ -46,7 +50,7 @@ function silentDevice() {
   };
 }
 
-async function noSoundDevice(browser, origin, tools) {
+async function noSoundDevice(browser, origin) {
   const page = await browser.newPage();
   await page.evaluateOnNewDocument(silentDevice);
   await page.goto(`${origin}/index.html`);
@@ -57,9 +61,14 @@ async function noSoundDevice(browser, origin, tools) {
   await pause(1500);
   const s = await stats(page);
   assert.equal(s.source, 'wall');
-  assert.ok(s.frames >= 0.9 * s.ticks && s.frames > 0, `the wall clock drives the frames: ${s.frames} of ${s.ticks}`);
+  assert.ok(
+    s.frames >= 0.9 * s.ticks && s.frames > 0,
+    `the wall clock drives the frames: ${s.frames} of ${s.ticks}`,
+  );
   await page.close();
-  console.log(`ok: with a sound device that never starts the pictures come ${delay.toFixed(0)} ms after the click, "no sound" shown`);
+  console.log(
+    `ok: with a sound device that never starts the pictures come ${delay.toFixed(0)} ms after the click, "no sound" shown`,
+  );
 }
 
 // Firefox ESR (WebDriver BiDi): the test hook's trace is the native one, and the live page shows
@@ -70,23 +79,36 @@ async function firefox(origin, tools) {
     return;
   }
   const browser = await puppeteer.launch({
-    product: 'firefox', protocol: 'webDriverBiDi', executablePath: '/usr/bin/firefox-esr', headless: true,
+    product: 'firefox',
+    protocol: 'webDriverBiDi',
+    executablePath: '/usr/bin/firefox-esr',
+    headless: true,
   });
   try {
     const keys = 'esc@1';
     const hook = await browser.newPage();
     await hook.goto(`${origin}/index.html?test&keys=${keys}`);
     await hook.waitForFunction(() => document.title.startsWith('done '), {timeout: 300_000});
-    assert.equal(await hook.$eval('#trace', (pre) => pre.textContent), tools.native(keys).trace, 'Firefox: the trace');
+    assert.equal(
+      await hook.$eval('#trace', (pre) => pre.textContent),
+      tools.native(keys).trace,
+      'Firefox: the trace',
+    );
     await hook.close();
     const page = await browser.newPage();
     await page.goto(`${origin}/index.html`);
     const delay = await startPlaying(page);
     assert.ok(delay < 3000, `Firefox: frames ${delay} ms after the click`);
     const s = await stats(page);
-    assert.equal(await notice(page), s.source === 'wall' ? 'no sound' : '', 'Firefox: the notice says which clock');
+    assert.equal(
+      await notice(page),
+      s.source === 'wall' ? 'no sound' : '',
+      'Firefox: the notice says which clock',
+    );
     await page.close();
-    console.log(`ok: Firefox: the test hook's trace as native; frames ${delay.toFixed(0)} ms after the click (${s.source} clock)`);
+    console.log(
+      `ok: Firefox: the test hook's trace as native; frames ${delay.toFixed(0)} ms after the click (${s.source} clock)`,
+    );
   } finally {
     await browser.close();
   }
@@ -103,8 +125,12 @@ async function clicks(browser, origin, tools) {
   await page.mouse.click(x, y, {clickCount: 2});
   await pause(600);
   assert.equal((await stats(page)).keys, 0, 'a double-click sends no key');
-  assert.ok(await page.evaluate(() => document.fullscreenElement !== null || document.body.classList.contains('full-window')),
-            'a double-click toggles fullscreen');
+  assert.ok(
+    await page.evaluate(
+      () => document.fullscreenElement !== null || document.body.classList.contains('full-window'),
+    ),
+    'a double-click toggles fullscreen',
+  );
   await page.mouse.click(x, y);
   await pause(600);
   assert.equal((await stats(page)).keys, 2, 'a click sends Escape and its release');
@@ -116,21 +142,37 @@ async function clicks(browser, origin, tools) {
 // built-in greeting offered.
 async function refusedLinks(browser, origin, tools) {
   const cases = [
-    ['a character outside the font', Buffer.from('Hello\nwith a party 🎉\n'), /^line 2, column 14: .*🎉/],
+    [
+      'a character outside the font',
+      Buffer.from('Hello\nwith a party 🎉\n'),
+      /^line 2, column 14: .*🎉/,
+    ],
     ['a line too long', Buffer.from('x'.repeat(41) + '\n'), /^line 1\b/, '&nowrap'],
     ['2,001 lines', Buffer.from('a\n'.repeat(2001)), /2,?00[01]|lines/],
     ['invalid UTF-8', Buffer.from([0x61, 0xff, 0x62, 0x0a]), /UTF-8/],
-    ['several problems', Buffer.from('🎉\nok\n🎉\n' + 'y'.repeat(45) + '\n'), /^line 1, column 1: /, '&nowrap'],
+    [
+      'several problems',
+      Buffer.from('🎉\nok\n🎉\n' + 'y'.repeat(45) + '\n'),
+      /^line 1, column 1: /,
+      '&nowrap',
+    ],
   ];
   for (const [name, text, first, layout = ''] of cases) {
-    const page = await tools.openPage(browser, `${origin}/index.html#text=${text.toString('base64url')}${layout}`);
+    const page = await tools.openPage(
+      browser,
+      `${origin}/index.html#text=${text.toString('base64url')}${layout}`,
+    );
     await page.waitForSelector('#start:not([disabled])');
     await page.click('#start');
     await page.waitForSelector('#problem:not([hidden]) li', {timeout: 30_000});
     const items = await page.$$eval('#problem li', (list) => list.map((li) => li.textContent));
     assert.match(items[0], first, `${name}: the first problem in words`);
-    assert.ok(items.every((item) => !item.includes('/greeting')), `${name}: no file names: ${items}`);
-    if (name === 'several problems') assert.equal(items.length, 2, `every kind of problem is listed once: ${items}`);
+    assert.ok(
+      items.every((item) => !item.includes('/greeting')),
+      `${name}: no file names: ${items}`,
+    );
+    if (name === 'several problems')
+      assert.equal(items.length, 2, `every kind of problem is listed once: ${items}`);
     assert.ok(await page.$('#built-in'), `${name}: the built-in greeting is offered`);
     if (name === 'several problems') {
       await Promise.all([page.waitForNavigation(), page.click('#built-in')]);
@@ -140,48 +182,87 @@ async function refusedLinks(browser, origin, tools) {
     await page.close();
   }
   // Twenty scripts the scroller cannot draw, each a problem of its own, then a tab and a bell.
-  const scripts = [0x5d0, 0x627, 0x710, 0x780, 0x7ca, 0x915, 0x995, 0xa15, 0xa95, 0xb15,
-    0xb95, 0xc15, 0xc95, 0xd15, 0xd9a, 0xe01, 0xe81, 0xf40, 0x1000, 0x1780];
+  const scripts = [
+    0x5d0, 0x627, 0x710, 0x780, 0x7ca, 0x915, 0x995, 0xa15, 0xa95, 0xb15, 0xb95, 0xc15, 0xc95,
+    0xd15, 0xd9a, 0xe01, 0xe81, 0xf40, 0x1000, 0x1780,
+  ];
   const many = Buffer.from(scripts.map((c) => `${String.fromCodePoint(c)}\n`).join('') + '\t\x07');
-  const page = await tools.openPage(browser, `${origin}/index.html#text=${many.toString('base64url')}`);
+  const page = await tools.openPage(
+    browser,
+    `${origin}/index.html#text=${many.toString('base64url')}`,
+  );
   await page.waitForSelector('#start:not([disabled])');
   await page.click('#start');
   await page.waitForSelector('#problem:not([hidden]) li', {timeout: 30_000});
   const items = await page.$$eval('#problem li', (list) => list.map((li) => li.textContent));
-  assert.ok(items.length < 30 && /^and \d+ more/.test(items.at(-1)), `many problems are summed up: ${items.at(-1)}`);
+  assert.ok(
+    items.length < 30 && /^and \d+ more/.test(items.at(-1)),
+    `many problems are summed up: ${items.at(-1)}`,
+  );
   await page.close();
-  console.log(`ok: refused links list every problem in words and offer the built-in greeting (${cases.length + 1} links)`);
+  console.log(
+    `ok: refused links list every problem in words and offer the built-in greeting (${cases.length + 1} links)`,
+  );
 }
 
 // On a phone, upright and on its side: controls of 44x44 CSS px or more, "Tap", and the picture
 // whole at 4:3 in the window.
-async function phone(browser, origin, tools) {
-  for (const [width, height] of [[360, 640], [390, 844], [844, 390]]) {
+async function phone(browser, origin) {
+  for (const [width, height] of [
+    [360, 640],
+    [390, 844],
+    [844, 390],
+  ]) {
     const page = await browser.newPage();
-    await page.emulate({viewport: {width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true}, userAgent: ''});
+    await page.emulate({
+      viewport: {width, height, deviceScaleFactor: 3, isMobile: true, hasTouch: true},
+      userAgent: '',
+    });
     await page.goto(`${origin}/index.html`);
     await page.waitForSelector('#start:not([disabled])');
     assert.equal(await page.$eval('#start', (b) => b.textContent), 'Tap to start');
     for (const selector of ['#start', '#fullscreen', '#controls a']) {
       const box = await (await page.$(selector)).boundingBox();
-      assert.ok(box.width >= 44 && box.height >= 44, `${width}x${height}: ${selector} is ${box.width}x${box.height}`);
+      assert.ok(
+        box.width >= 44 && box.height >= 44,
+        `${width}x${height}: ${selector} is ${box.width}x${box.height}`,
+      );
     }
-    const outside = await page.$$eval('#controls a, #controls button, #controls select', (controls, w) => controls
-        .filter((c) => c.offsetParent !== null)
-        .map((c) => [c.id || c.textContent, c.getBoundingClientRect()])
-        .filter(([, r]) => r.left < 0 || r.right > w)
-        .map(([id, r]) => `${id} ${r.left}..${r.right}`), width);
-    assert.deepEqual(outside, [], `${width}x${height}: every control of the bar lies inside the screen`);
-    assert.equal(await page.$eval('#controls', (c) => getComputedStyle(c).opacity), '1', 'the bar is plain without hover');
+    const outside = await page.$$eval(
+      '#controls a, #controls button, #controls select',
+      (controls, w) =>
+        controls
+          .filter((c) => c.offsetParent !== null)
+          .map((c) => [c.id || c.textContent, c.getBoundingClientRect()])
+          .filter(([, r]) => r.left < 0 || r.right > w)
+          .map(([id, r]) => `${id} ${r.left}..${r.right}`),
+      width,
+    );
+    assert.deepEqual(
+      outside,
+      [],
+      `${width}x${height}: every control of the bar lies inside the screen`,
+    );
+    assert.equal(
+      await page.$eval('#controls', (c) => getComputedStyle(c).opacity),
+      '1',
+      'the bar is plain without hover',
+    );
     const box = await (await page.$('#screen')).boundingBox();
-    assert.ok(Math.abs(box.width / box.height - 4 / 3) < 0.01 && box.width <= width + 0.5 && box.height <= height + 0.5,
-              `${width}x${height}: the picture is ${box.width}x${box.height}`);
+    assert.ok(
+      Math.abs(box.width / box.height - 4 / 3) < 0.01 &&
+        box.width <= width + 0.5 &&
+        box.height <= height + 0.5,
+      `${width}x${height}: the picture is ${box.width}x${box.height}`,
+    );
     await page.goto(`${origin}/maker.html`);
-    const small = await page.$$eval('button, input[type=checkbox], input[type=radio]', (controls) => controls
+    const small = await page.$$eval('button, input[type=checkbox], input[type=radio]', (controls) =>
+      controls
         .filter((c) => c.offsetParent !== null)
         .map((c) => [c.id || c.textContent, c.getBoundingClientRect()])
         .filter(([, r]) => r.width < 44 || r.height < 44)
-        .map(([id, r]) => `${id} ${r.width}x${r.height}`));
+        .map(([id, r]) => `${id} ${r.width}x${r.height}`),
+    );
     assert.deepEqual(small, [], `${width}x${height}: the maker's controls take a finger`);
     await page.close();
   }
@@ -190,16 +271,25 @@ async function phone(browser, origin, tools) {
   await page.evaluateOnNewDocument(() => {
     delete Element.prototype.requestFullscreen;
   });
-  await page.emulate({viewport: {width: 390, height: 844, isMobile: true, hasTouch: true}, userAgent: ''});
+  await page.emulate({
+    viewport: {width: 390, height: 844, isMobile: true, hasTouch: true},
+    userAgent: '',
+  });
   await page.goto(`${origin}/index.html`);
   assert.equal(await page.$eval('#fullscreen', (b) => b.textContent), 'Full window');
   await page.tap('#fullscreen');
   const stage = await (await page.$('#stage')).boundingBox();
-  assert.ok(await page.$eval('body', (b) => b.classList.contains('full-window')) && stage.width === 390 && stage.height === 844,
-            `the full window: ${stage.width}x${stage.height}`);
+  assert.ok(
+    (await page.$eval('body', (b) => b.classList.contains('full-window'))) &&
+      stage.width === 390 &&
+      stage.height === 844,
+    `the full window: ${stage.width}x${stage.height}`,
+  );
   await page.close();
-  console.log('ok: on a phone upright and on its side every control is 44x44 CSS px or more, the picture is whole, ' +
-              'and without element fullscreen the button gives the full window');
+  console.log(
+    'ok: on a phone upright and on its side every control is 44x44 CSS px or more, the picture is whole, ' +
+      'and without element fullscreen the button gives the full window',
+  );
 }
 
 // The frames shown against the sound heard in two windows of the burning logo (1.5 s to 5.5 s and
@@ -218,18 +308,24 @@ async function smoothness(browser, origin, tools, rate) {
   }
   await cdp.send('Emulation.setCPUThrottlingRate', {rate: 1});
   await page.close();
-  assert.ok(readings[2].shownRetrace < 700, `the windows lie in the logo (retrace ${readings[2].shownRetrace})`);
+  assert.ok(
+    readings[2].shownRetrace < 700,
+    `the windows lie in the logo (retrace ${readings[2].shownRetrace})`,
+  );
   const ms = (v) => (1000 * v).toFixed(1);
   const faults = [];
   for (let i = 1; i < readings.length; ++i) {
     const [before, s] = [readings[i - 1], readings[i]];
-    const lost = (s.shownFrame - s.shownRetrace) - (before.shownFrame - before.shownRetrace);
+    const lost = s.shownFrame - s.shownRetrace - (before.shownFrame - before.shownRetrace);
     const seconds = (s.shownFrame - before.shownFrame) / kRetraceHz;
-    const window = `${s.frames} of ${s.ticks} refreshes, ${s.late} late, ${lost} retraces lost; picture against ` +
-        `sound ${ms(s.offsetMin)}..${ms(s.offsetMax)} ms (mean ${ms(s.offsetSum / s.offsets)}), ${s.source} clock`;
+    const window =
+      `${s.frames} of ${s.ticks} refreshes, ${s.late} late, ${lost} retraces lost; picture against ` +
+      `sound ${ms(s.offsetMin)}..${ms(s.offsetMax)} ms (mean ${ms(s.offsetSum / s.offsets)}), ${s.source} clock`;
     const sound = s.source !== 'sound' || (s.offsetMin >= -0.02 && s.offsetMax <= 0.02);
     if (lost <= 1 && s.late <= 0.02 * s.ticks && s.frames >= 0.97 * s.ticks && sound) {
-      console.log(`ok: ${rate}x: ${(s.frames / seconds).toFixed(1)} new frames a second of the intro's time, ${window}`);
+      console.log(
+        `ok: ${rate}x: ${(s.frames / seconds).toFixed(1)} new frames a second of the intro's time, ${window}`,
+      );
       return;
     }
     faults.push(window);
@@ -248,7 +344,11 @@ async function offline(browser, origin, tools) {
   await page.reload();
   await startPlaying(page);
   await page.goto(`${origin}/maker.html`);
-  assert.equal(await page.$eval('h1', (h) => h.textContent.length > 0), true, 'the maker opens offline');
+  assert.equal(
+    await page.$eval('h1', (h) => h.textContent.length > 0),
+    true,
+    'the maker opens offline',
+  );
   await page.setOfflineMode(false);
   await page.close();
   console.log('ok: after one visit the player plays and the maker opens with the network cut');
@@ -259,31 +359,63 @@ async function offline(browser, origin, tools) {
 function get(origin, path) {
   return new Promise((resolve, reject) => {
     const url = new URL(origin);
-    request({host: url.hostname, port: url.port, path, headers: {'Accept-Encoding': 'gzip'}}, (response) => {
-      response.resume();
-      response.on('end', () => resolve(response));
-    }).on('error', reject).end();
+    request(
+      {host: url.hostname, port: url.port, path, headers: {'Accept-Encoding': 'gzip'}},
+      (response) => {
+        response.resume();
+        response.on('end', () => resolve(response));
+      },
+    )
+      .on('error', reject)
+      .end();
   });
 }
 
 async function served(origin) {
   const page = await get(origin, '/index.html');
   const policy = page.headers['content-security-policy'];
-  assert.match(policy, /script-src 'self' 'wasm-unsafe-eval'.*; frame-ancestors 'none'$/, `the header policy: ${policy}`);
+  assert.match(
+    policy,
+    /script-src 'self' 'wasm-unsafe-eval'.*; frame-ancestors 'none'$/,
+    `the header policy: ${policy}`,
+  );
   assert.equal(page.headers['content-encoding'], 'gzip');
-  const types = [['/vesna.wasm', 'application/wasm'], ['/manifest.webmanifest', 'application/manifest+json'],
-                 ['/engine.js', 'text/javascript; charset=utf-8'], ['/sw.js', 'text/javascript; charset=utf-8']];
-  for (const [path, type] of types) assert.equal((await get(origin, path)).headers['content-type'], type, path);
+  const types = [
+    ['/vesna.wasm', 'application/wasm'],
+    ['/manifest.webmanifest', 'application/manifest+json'],
+    ['/engine.js', 'text/javascript; charset=utf-8'],
+    ['/sw.js', 'text/javascript; charset=utf-8'],
+  ];
+  for (const [path, type] of types)
+    assert.equal((await get(origin, path)).headers['content-type'], type, path);
   for (const path of ['/%2e%2e/%2e%2e/etc/passwd', '/..%2f..%2fetc%2fpasswd']) {
     assert.ok([403, 404].includes((await get(origin, path)).statusCode), `${path} stays outside`);
   }
-  console.log('ok: the site is served with its policy as a header, its types, gzip, and nothing outside its folder');
+  console.log(
+    'ok: the site is served with its policy as a header, its types, gzip, and nothing outside its folder',
+  );
 }
 
 // What the player page loads before its first frame, compressed as gzip -9 would, stays within
 // 200 KiB: the maker's half of the program is not among it.
-const kPlayerStart = ['index.html', 'style.css', 'install.js', 'video/video.js', 'player.js', 'engine.js', 'sound.js',
-                      'vesna.js', 'vesna.wasm'];
+const kPlayerStart = [
+  'index.html',
+  'style.css',
+  'install.js',
+  'player.js',
+  'constants.js',
+  'base64url.js',
+  'player/own_greeting.js',
+  'player/problems.js',
+  'player/sound_output.js',
+  'player/taps.js',
+  'video/video.js',
+  'engine_worker.js',
+  'engine.js',
+  'sound.js',
+  'vesna.js',
+  'vesna.wasm',
+];
 const kPlayerBudget = 200 * 1024;
 
 function body(origin, path) {
@@ -293,15 +425,23 @@ function body(origin, path) {
       const parts = [];
       response.on('data', (part) => parts.push(part));
       response.on('end', () => resolve(Buffer.concat(parts)));
-    }).on('error', reject).end();
+    })
+      .on('error', reject)
+      .end();
   });
 }
 
 async function weight(origin) {
   let total = 0;
-  for (const file of kPlayerStart) total += gzipSync(await body(origin, `/${file}`), {level: 9}).length;
-  assert.ok(total < kPlayerBudget, `the player page weighs ${(total / 1024).toFixed(1)} KiB gzipped`);
-  console.log(`ok: the player page weighs ${(total / 1024).toFixed(1)} KiB gzipped, within ${kPlayerBudget / 1024} KiB`);
+  for (const file of kPlayerStart)
+    total += gzipSync(await body(origin, `/${file}`), {level: 9}).length;
+  assert.ok(
+    total < kPlayerBudget,
+    `the player page weighs ${(total / 1024).toFixed(1)} KiB gzipped`,
+  );
+  console.log(
+    `ok: the player page weighs ${(total / 1024).toFixed(1)} KiB gzipped, within ${kPlayerBudget / 1024} KiB`,
+  );
 }
 
 export async function playerTests(browser, origin, tools) {

@@ -10,14 +10,16 @@ import {join, resolve} from 'node:path';
 
 const kWidth = 800;
 const kHeight = 600;
-const kFrameBytes = kWidth * kHeight * 3 / 2;
+const kFrameBytes = (kWidth * kHeight * 3) / 2;
 
 // What the native --video sends ffmpeg, caught by a stand-in: the frames numbered in `keep` (in
 // order), the whole sound and its rate.
 function nativeStreams(vesna, scratch, card, keep) {
   const bin = join(scratch, 'bin');
   mkdirSync(bin, {recursive: true});
-  writeFileSync(join(bin, 'ffmpeg'), `#!/usr/bin/env node
+  writeFileSync(
+    join(bin, 'ffmpeg'),
+    `#!/usr/bin/env node
 const fs = require('fs');
 fs.writeFileSync('args.json', JSON.stringify(process.argv.slice(2)));
 const keep = new Set(${JSON.stringify(keep)});
@@ -30,19 +32,37 @@ process.stdin.on('data', (data) => {
   for (; held.length >= ${kFrameBytes}; ++n, held = held.subarray(${kFrameBytes}))
     if (keep.has(n)) fs.writeSync(frames, held.subarray(0, ${kFrameBytes}));
 });
-`);
+`,
+  );
   chmodSync(join(bin, 'ffmpeg'), 0o755);
-  execFileSync(resolve(vesna), ['--card', card, '--video', 'native.mp4', '--preset', 'message'],
-               {cwd: scratch, stdio: 'ignore', env: {...process.env, PATH: `${bin}:${process.env.PATH}`}});
+  execFileSync(resolve(vesna), ['--card', card, '--video', 'native.mp4', '--preset', 'message'], {
+    cwd: scratch,
+    stdio: 'ignore',
+    env: {...process.env, PATH: `${bin}:${process.env.PATH}`},
+  });
   const args = JSON.parse(readFileSync(join(scratch, 'args.json'), 'utf8'));
-  return {frames: readFileSync(join(scratch, 'frames.yuv')), sound: readFileSync(join(scratch, 'sound.raw')),
-          rate: Number(args[args.indexOf('-sample_rate') + 1])};
+  return {
+    frames: readFileSync(join(scratch, 'frames.yuv')),
+    sound: readFileSync(join(scratch, 'sound.raw')),
+    rate: Number(args[args.indexOf('-sample_rate') + 1]),
+  };
 }
 
 function probe(file) {
-  return execFileSync('ffprobe', ['-v', 'error', '-show_entries', 'stream=codec_type,codec_name,width,height,' +
-                                  'pix_fmt,r_frame_rate,color_space,color_range,duration', '-of', 'compact', file],
-                      {encoding: 'utf8'});
+  return execFileSync(
+    'ffprobe',
+    [
+      '-v',
+      'error',
+      '-show_entries',
+      'stream=codec_type,codec_name,width,height,' +
+        'pix_fmt,r_frame_rate,color_space,color_range,duration',
+      '-of',
+      'compact',
+      file,
+    ],
+    {encoding: 'utf8'},
+  );
 }
 
 function decoded(file, args) {
@@ -52,7 +72,7 @@ function decoded(file, args) {
 function lumaPsnr(a, b) {
   let sum = 0;
   for (let i = 0; i < kWidth * kHeight; ++i) sum += (a[i] - b[i]) ** 2;
-  return sum === 0 ? 99 : 10 * Math.log10(255 * 255 * kWidth * kHeight / sum);
+  return sum === 0 ? 99 : 10 * Math.log10((255 * 255 * kWidth * kHeight) / sum);
 }
 
 // The level of each 20 ms of 16-bit samples, in dB.
@@ -73,7 +93,8 @@ function levels(bytes, rate) {
 function highs(bytes, rate) {
   const samples = new Int16Array(bytes.buffer, bytes.byteOffset, bytes.length >> 1);
   const steps = new Int16Array(samples.length);
-  for (let i = 1; i < samples.length; ++i) steps[i] = Math.max(-32768, Math.min(32767, samples[i] - samples[i - 1]));
+  for (let i = 1; i < samples.length; ++i)
+    steps[i] = Math.max(-32768, Math.min(32767, samples[i] - samples[i - 1]));
   return levels(new Uint8Array(steps.buffer), rate);
 }
 
@@ -83,20 +104,31 @@ const median = (values) => values.slice().sort((x, y) => x - y)[values.length >>
 // moving at once, at the lowest bitrate the file's limit leaves). At that bitrate the letters'
 // edges soften (some 29 dB while they scroll, as natively with x264), so its frames are held
 // only to what a wrong or broken frame would miss by far.
-const kLongLines = ['Dear Mum, happy Women\'s Day to you all!', 'Thank you for every morning, my dearest!',
-                    'Дорогая мама, поздравляю тебя с 8 Марта!', 'Спасибо тебе за тепло и заботу, за всё!!'];
+const kLongLines = [
+  "Dear Mum, happy Women's Day to you all!",
+  'Thank you for every morning, my dearest!',
+  'Дорогая мама, поздравляю тебя с 8 Марта!',
+  'Спасибо тебе за тепло и заботу, за всё!!',
+];
 const kGreetings = [
   {name: 'short', text: '\n\n  A video of our own\n\n     for 8 March\n', leastPsnr: 35},
-  {name: '120-line', text: Array.from({length: 120}, (_, i) => kLongLines[i % kLongLines.length]).join('\n') + '\n',
-   leastPsnr: 25},
+  {
+    name: '120-line',
+    text: Array.from({length: 120}, (_, i) => kLongLines[i % kLongLines.length]).join('\n') + '\n',
+    leastPsnr: 25,
+  },
 ];
 
 // The maker's message video of `text` (with the photo given), downloaded into a folder of its own.
 async function makeMessage(page, scratch, {name, text}) {
-  await page.$eval('#text', (area, value) => {
-    area.value = value;
-    area.dispatchEvent(new Event('input'));
-  }, text);
+  await page.$eval(
+    '#text',
+    (area, value) => {
+      area.value = value;
+      area.dispatchEvent(new Event('input'));
+    },
+    text,
+  );
   await page.waitForFunction(() => document.getElementById('problems').children.length === 0);
   const folder = join(scratch, `video-${name}`);
   mkdirSync(folder, {recursive: true});
@@ -124,22 +156,45 @@ function compareWithNative(vesna, {folder, card, file, made, seconds}, {name, le
   assert.doesNotMatch(made, /more than messengers/, 'the page says nothing of a size it kept to');
 
   const info = probe(file);
-  assert.match(info, new RegExp(`codec_name=h264\\|codec_type=video\\|width=${kWidth}\\|height=${kHeight}\\|` +
-                                'pix_fmt=yuv420p\\|color_range=tv\\|color_space=bt709\\|r_frame_rate=125875/3592'), info);
+  assert.match(
+    info,
+    new RegExp(
+      `codec_name=h264\\|codec_type=video\\|width=${kWidth}\\|height=${kHeight}\\|` +
+        'pix_fmt=yuv420p\\|color_range=tv\\|color_space=bt709\\|r_frame_rate=125875/3592',
+    ),
+    info,
+  );
   assert.match(info, /codec_type=audio/, info);
   const duration = Number(/codec_type=video[^\n]*duration=([\d.]+)/.exec(info)[1]);
-  const frames = Math.round(duration * 125875 / 3592);
+  const frames = Math.round((duration * 125875) / 3592);
   const keep = [0, 0.2, 0.45, 0.7, 0.95].map((at) => Math.floor(at * (frames - 1)));
   const native = nativeStreams(vesna, folder, card, keep);
   const samples = native.sound.length / 2;
-  assert.ok(Math.abs(samples / native.rate - duration) <= 3592 / 125875,
-            `the run's length: ${duration} s against the native ${samples / native.rate} s`);
+  assert.ok(
+    Math.abs(samples / native.rate - duration) <= 3592 / 125875,
+    `the run's length: ${duration} s against the native ${samples / native.rate} s`,
+  );
   const select = keep.map((k) => `eq(n\\,${k})`).join('+');
-  const picked = decoded(file, ['-vf', `select=${select}`, '-vsync', '0', '-f', 'rawvideo', '-pix_fmt', 'yuv420p']);
+  const picked = decoded(file, [
+    '-vf',
+    `select=${select}`,
+    '-vsync',
+    '0',
+    '-f',
+    'rawvideo',
+    '-pix_fmt',
+    'yuv420p',
+  ]);
   assert.equal(picked.length, native.frames.length, 'the five frames decode');
   const psnrs = keep.map((k, i) => {
-    const psnr = lumaPsnr(picked.subarray(i * kFrameBytes), native.frames.subarray(i * kFrameBytes));
-    assert.ok(psnr >= leastPsnr, `${name}: frame ${k} against the native run's: ${psnr.toFixed(1)} dB`);
+    const psnr = lumaPsnr(
+      picked.subarray(i * kFrameBytes),
+      native.frames.subarray(i * kFrameBytes),
+    );
+    assert.ok(
+      psnr >= leastPsnr,
+      `${name}: frame ${k} against the native run's: ${psnr.toFixed(1)} dB`,
+    );
     return psnr;
   });
 
@@ -148,27 +203,40 @@ function compareWithNative(vesna, {folder, card, file, made, seconds}, {name, le
   const native_levels = levels(native.sound, native.rate);
   const level = median(page_levels) - median(native_levels);
   const high = median(highs(sound, native.rate)) - median(highs(native.sound, native.rate));
-  assert.ok(Math.abs(level) <= 0.5, `the sound's median level against the native video's: ${level.toFixed(2)} dB`);
+  assert.ok(
+    Math.abs(level) <= 0.5,
+    `the sound's median level against the native video's: ${level.toFixed(2)} dB`,
+  );
   assert.ok(Math.abs(high) <= 1, `its highs against the native video's: ${high.toFixed(2)} dB`);
-  console.log(`ok: the maker made a ${name} message video (${(bytes.length / 1e6).toFixed(1)} MB, ${frames} frames) ` +
-              `in ${seconds.toFixed(1)} s, as the native run: frames at ${Math.min(...psnrs).toFixed(1)} dB or more, ` +
-              `sound within ${level.toFixed(2)} dB`);
+  console.log(
+    `ok: the maker made a ${name} message video (${(bytes.length / 1e6).toFixed(1)} MB, ${frames} frames) ` +
+      `in ${seconds.toFixed(1)} s, as the native run: frames at ${Math.min(...psnrs).toFixed(1)} dB or more, ` +
+      `sound within ${level.toFixed(2)} dB`,
+  );
 }
 
 export async function videoTests(browser, origin, {openPage, scratch, root, vesna}) {
   const page = await openPage(browser, `${origin}/maker.html`);
   await page.waitForSelector('body[data-ready]');
   await (await page.$('#picture')).uploadFile(join(root, 'docs', 'greeting', 'coffee.png'));
-  await page.waitForFunction(() => document.getElementById('picture-verdict').textContent.includes(': ready.'));
-  for (const greeting of kGreetings) compareWithNative(vesna, await makeMessage(page, scratch, greeting), greeting);
+  await page.waitForFunction(() =>
+    document.getElementById('picture-verdict').textContent.includes(': ready.'),
+  );
+  for (const greeting of kGreetings)
+    compareWithNative(vesna, await makeMessage(page, scratch, greeting), greeting);
 
   const folder = join(scratch, 'video-short');
   await page.click('#video-make');
-  await page.waitForFunction(() => /Making the video/.test(document.getElementById('video-status').textContent),
-                             {timeout: 120_000});
+  await page.waitForFunction(
+    () => /Making the video/.test(document.getElementById('video-status').textContent),
+    {timeout: 120_000},
+  );
   const before = readdirSync(folder).length;
   await page.click('#video-cancel');
-  assert.equal(await page.$eval('#video-status', (p) => p.textContent), 'Cancelled: no video was made.');
+  assert.equal(
+    await page.$eval('#video-status', (p) => p.textContent),
+    'Cancelled: no video was made.',
+  );
   assert.equal(await page.$eval('#video-download', (a) => a.hidden), true);
   await new Promise((r) => setTimeout(r, 1500));
   assert.equal(readdirSync(folder).length, before, 'Cancel leaves no download');

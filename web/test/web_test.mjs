@@ -20,7 +20,7 @@ import {videoTests} from './video_test.mjs';
 const [site, vesna, screenshot] = process.argv.slice(2);
 const root = fileURLToPath(new URL('../../', import.meta.url));
 const scratch = mkdtempSync(join(tmpdir(), 'vesna-web-'));
-const problems = [];  // console errors and warnings of every page
+const problems = []; // console errors and warnings of every page
 
 // The native headless run with these keys (and options): its trace, its samples and their rate.
 function native(keys, options = []) {
@@ -30,7 +30,11 @@ function native(keys, options = []) {
   if (keys) args.push('--keys', keys);
   execFileSync(vesna, args, {stdio: ['ignore', 'ignore', 'inherit']});
   const bytes = readFileSync(wav);
-  return {trace: readFileSync(trace, 'utf8'), samples: wavSamples(bytes), rate: bytes.readUInt32LE(24)};
+  return {
+    trace: readFileSync(trace, 'utf8'),
+    samples: wavSamples(bytes),
+    rate: bytes.readUInt32LE(24),
+  };
 }
 
 function wavSamples(bytes) {
@@ -64,7 +68,10 @@ async function testHook(browser, origin, keys, checkSound) {
   assert.equal(trace, expected.trace, `trace for keys "${keys}"`);
   if (checkSound) {
     const count = 20 * expected.rate;
-    const samples = Buffer.from(await page.evaluate((n) => window.vesnaTest.samples(0, n), count), 'base64');
+    const samples = Buffer.from(
+      await page.evaluate((n) => window.vesnaTest.samples(0, n), count),
+      'base64',
+    );
     assert.equal(samples.length, count * 2, 'the page has 20 s of sound');
     assert.ok(samples.equals(expected.samples.subarray(0, count * 2)), 'the first 20 s of sound');
   }

@@ -1,12 +1,13 @@
 // "Make the video" on the player and maker pages: the greeting's headless run rendered into a
 // video in a Worker (worker.js), with a progress bar, the time left and Cancel, then Share (the
 // system's share sheet, where the browser can hand it files) or Download. The page stays
-// responsive; nothing leaves the device. Fills <div id="send-more"> wherever a page has one.
-'use strict';
+// responsive; nothing leaves the device. Fills <div id="send-more"> on the page that offers it.
+const kMessageBytes = 16e6;
 
-(() => {
+// `greeting()`: the run's files and options ({files, options}), as the page plays it; it may
+// throw when they cannot be read.
+export function offerVideo(greeting) {
   const slot = document.getElementById('send-more');
-  if (slot === null) return;
   const presets = [
     ['message', 'for messengers and mail (800x600, under 16 MB)'],
     ['hd', 'HD, to keep (1440x1080, 70 frames a second)'],
@@ -17,48 +18,44 @@
     e.append(...children);
     return e;
   };
-  const choice = element('select', {id: 'video-preset'},
-                         presets.map(([value, label]) => element('option', {value, textContent: label})));
+  const choice = element(
+    'select',
+    {id: 'video-preset'},
+    presets.map(([value, label]) => element('option', {value, textContent: label})),
+  );
   const make = element('button', {id: 'video-make', type: 'button', textContent: 'Make the video'});
-  const cancel = element('button', {id: 'video-cancel', type: 'button', textContent: 'Cancel', hidden: true});
+  const cancel = element('button', {
+    id: 'video-cancel',
+    type: 'button',
+    textContent: 'Cancel',
+    hidden: true,
+  });
   const bar = element('progress', {id: 'video-progress', max: 1, value: 0, hidden: true});
   const status = element('p', {id: 'video-status', role: 'status'});
-  const share = element('button', {id: 'video-share', type: 'button', textContent: 'Share the video', hidden: true});
-  const download = element('a', {id: 'video-download', textContent: 'Download the video', hidden: true});
-  const note = element('p', {id: 'video-note', textContent:
+  const share = element('button', {
+    id: 'video-share',
+    type: 'button',
+    textContent: 'Share the video',
+    hidden: true,
+  });
+  const download = element('a', {
+    id: 'video-download',
+    textContent: 'Download the video',
+    hidden: true,
+  });
+  const note = element('p', {
+    id: 'video-note',
+    textContent:
       'A link carries only the text. The picture and the tune travel in the video, the card ' +
-      '(for vesna --card) or the one-file page.'});
-  slot.append(element('div', {id: 'video'}, [choice, make, cancel, bar, status, share, download, note]));
-  offerLink();
+      '(for vesna --card) or the one-file page.',
+  });
+  slot.append(
+    element('div', {id: 'video'}, [choice, make, cancel, bar, status, share, download, note]),
+  );
 
-  const kMessageBytes = 16e6;
   let worker = null;
   let file = null;
-  let making = null;  // the preset of the video under way
-
-  // The maker's link, handed to the share sheet where there is one, else copied.
-  function offerLink() {
-    const link = document.getElementById('link');
-    if (link === null) return;
-    const sharing = typeof navigator.share === 'function';
-    const button = element('button', {id: 'link-share', type: 'button',
-                                      textContent: sharing ? 'Share the link' : 'Copy the link'});
-    const said = element('span', {id: 'link-said', role: 'status'});
-    button.addEventListener('click', async () => {
-      if (link.hidden) {
-        said.textContent = ' The words need mending first.';
-        return;
-      }
-      try {
-        if (sharing) await navigator.share({url: link.href, title: 'A greeting for 8 March'});
-        else await navigator.clipboard.writeText(link.href);
-        said.textContent = sharing ? '' : ' Copied: it carries the words only.';
-      } catch (e) {
-        if (e.name !== 'AbortError') said.textContent = ` The link cannot be ${sharing ? 'shared' : 'copied'} here.`;
-      }
-    });
-    link.after(' ', button, said);
-  }
+  let making = null; // the preset of the video under way
 
   function say(text) {
     status.textContent = text;
@@ -66,22 +63,11 @@
 
   if (!('VideoEncoder' in window) || !('AudioEncoder' in window) || !('Worker' in window)) {
     make.disabled = true;
-    say('This browser cannot make a video here. Send the card or the one-file page instead, or ' +
-        'make the video with vesna --video on a computer.');
+    say(
+      'This browser cannot make a video here. Send the card or the one-file page instead, or ' +
+        'make the video with vesna --video on a computer.',
+    );
     return;
-  }
-
-  // The greeting shown on this page: the maker's card, or the player's own (a card handed over
-  // by the maker's preview, or the text of the link).
-  function greeting() {
-    if (window.vesnaMaker) return {card: window.vesnaMaker.card()};
-    const params = new URLSearchParams(window.location.search);
-    const fromBase64Url = (text) =>
-      Uint8Array.from(atob(text.replaceAll('-', '+').replaceAll('_', '/')), (c) => c.charCodeAt(0));
-    const stored = params.has('card') ? localStorage.getItem('vesna-card') : null;
-    if (stored !== null) return {card: fromBase64Url(stored)};
-    const text = new URLSearchParams(window.location.hash.slice(1)).get('text');
-    return text !== null ? {text: fromBase64Url(text)} : {};
   }
 
   function minutes(seconds) {
@@ -109,9 +95,13 @@
     // A browser's encoder goes only so low, so a very long greeting's video can come out larger
     // than messengers take.
     const tooLarge = making === 'message' && file.size > kMessageBytes;
-    say(`${file.name}: ${minutes(seconds)}, ${(file.size / 1e6).toFixed(1)} MB, ${made}.` +
-        (tooLarge ? ' That is more than messengers and mail take (16 MB): a shorter text, or ' +
-                    'vesna --video --preset message on a computer, keeps it under.' : ''));
+    say(
+      `${file.name}: ${minutes(seconds)}, ${(file.size / 1e6).toFixed(1)} MB, ${made}.` +
+        (tooLarge
+          ? ' That is more than messengers and mail take (16 MB): a shorter text, or ' +
+            'vesna --video --preset message on a computer, keeps it under.'
+          : ''),
+    );
     window.vesnaVideo = {file, made, seconds};
     document.body.dataset.video = 'done';
   }
@@ -134,7 +124,7 @@
     bar.value = 0;
     say('Getting the greeting ready…');
     const started = performance.now();
-    worker = new Worker('video/worker.js');
+    worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
     worker.onmessage = ({data}) => {
       if (data.failed) {
         stop();
@@ -144,9 +134,11 @@
       } else {
         bar.value = data.progress;
         const spent = (performance.now() - started) / 1000;
-        const left = data.progress > 0.02 ? spent * (1 - data.progress) / data.progress : NaN;
-        say(`Making the video: ${Math.round(data.progress * 100)} %` +
-            (Number.isNaN(left) ? '' : `, about ${minutes(left)} left`));
+        const left = data.progress > 0.02 ? (spent * (1 - data.progress)) / data.progress : NaN;
+        say(
+          `Making the video: ${Math.round(data.progress * 100)} %` +
+            (Number.isNaN(left) ? '' : `, about ${minutes(left)} left`),
+        );
       }
     };
     worker.onerror = (event) => {
@@ -154,7 +146,7 @@
       say(`The video cannot be made: ${event.message}`);
     };
     making = choice.value;
-    worker.postMessage({preset: making, ...what});
+    worker.postMessage({preset: making, files: what.files, options: what.options});
   });
 
   cancel.addEventListener('click', () => {
@@ -170,4 +162,4 @@
       if (e.name !== 'AbortError') say('The video cannot be shared from here: ' + e.message);
     }
   });
-})();
+}

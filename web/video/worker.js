@@ -2,21 +2,25 @@
 // the page's, with --video and a preset) hands each frame and its sound to the hooks below,
 // which encode them with the browser's own encoders (WebCodecs) and mux them into one file.
 // A frame waits while the encoder is busy, so the run goes as fast as this device encodes.
-'use strict';
+import {kDotClock, kDotsPerFrame} from '../constants.js';
+import createVesna from '../vesna.js';
 
-// What the page sends: {preset, card (bytes) | text (bytes) | nothing}.
+// What the page sends: {preset, files, options}: the files the run reads and the options that
+// name them.
 // What it gets: {progress, frames}, then {done, bytes, type, made} or {failed}.
-const kMicroseconds = 1e6 * 359200 / 25175000;  // one retrace
+const kMicroseconds = (1e6 * kDotsPerFrame) / kDotClock; // one retrace
 const kKeyFrameSeconds = 2;
-const kQueued = 4;  // frames an encoder may hold before the run waits for it
+const kQueued = 4; // frames an encoder may hold before the run waits for it
 // The chip's whole samples a second, from the program (running by the time it calls the hooks).
 const chipRate = () => Module._vesna_chip_sample_rate();
+// The muxers' modules, by container.
+const kMuxers = {mp4: () => import('./mp4-muxer.js'), webm: () => import('./webm-muxer.js')};
 
 let video = null;
 let audio = null;
 let muxer = null;
 let target = null;
-let plan = null;  // the container and codecs chosen, and the run's numbers
+let plan = null; // the container and codecs chosen, and the run's numbers
 let framesSent = 0;
 let samplesSent = 0;
 let failure = null;
@@ -29,44 +33,88 @@ function fail(error) {
 // The best this browser encodes: H.264 with AAC in MP4, H.264 with Opus in MP4, then VP9 with
 // Opus in WebM.
 async function choose(format) {
-  const avc = format.width <= 960 ? 'avc1.640020' : 'avc1.640032';  // High, levels 3.2 and 5.0
+  const avc = format.width <= 960 ? 'avc1.640020' : 'avc1.640032'; // High, levels 3.2 and 5.0
   const videoConfig = (codec) => ({
-    codec, width: format.width, height: format.height, bitrate: format.videoBits,
-    framerate: 1e6 / (kMicroseconds * format.retracesPerFrame), latencyMode: 'quality',
+    codec,
+    width: format.width,
+    height: format.height,
+    bitrate: format.videoBits,
+    framerate: 1e6 / (kMicroseconds * format.retracesPerFrame),
+    latencyMode: 'quality',
     ...(codec.startsWith('avc') ? {avc: {format: 'avc'}} : {}),
   });
   // The chip's own rate where the encoder takes it, else 48 kHz (AAC encoders often take only
   // the usual rates), to which the sound is then resampled here.
-  const audioConfig = (codec, sampleRate = chipRate()) => ({codec, sampleRate, numberOfChannels: 1, bitrate: format.audioBits});
+  const audioConfig = (codec, sampleRate = chipRate()) => ({
+    codec,
+    sampleRate,
+    numberOfChannels: 1,
+    bitrate: format.audioBits,
+  });
   const plans = [
-    {container: 'mp4', video: videoConfig(avc), audio: audioConfig('mp4a.40.2'), muxAudio: 'aac', label: 'MP4, H.264 and AAC'},
-    {container: 'mp4', video: videoConfig(avc), audio: audioConfig('mp4a.40.2', 48000), muxAudio: 'aac', label: 'MP4, H.264 and AAC'},
-    {container: 'mp4', video: videoConfig(avc), audio: audioConfig('opus'), muxAudio: 'opus', label: 'MP4, H.264 and Opus'},
-    {container: 'webm', video: videoConfig('vp09.00.40.08'), audio: audioConfig('opus'), muxAudio: 'A_OPUS', label: 'WebM, VP9 and Opus'},
+    {
+      container: 'mp4',
+      video: videoConfig(avc),
+      audio: audioConfig('mp4a.40.2'),
+      muxAudio: 'aac',
+      label: 'MP4, H.264 and AAC',
+    },
+    {
+      container: 'mp4',
+      video: videoConfig(avc),
+      audio: audioConfig('mp4a.40.2', 48000),
+      muxAudio: 'aac',
+      label: 'MP4, H.264 and AAC',
+    },
+    {
+      container: 'mp4',
+      video: videoConfig(avc),
+      audio: audioConfig('opus'),
+      muxAudio: 'opus',
+      label: 'MP4, H.264 and Opus',
+    },
+    {
+      container: 'webm',
+      video: videoConfig('vp09.00.40.08'),
+      audio: audioConfig('opus'),
+      muxAudio: 'A_OPUS',
+      label: 'WebM, VP9 and Opus',
+    },
   ];
   for (const p of plans) {
-    const [v, a] = await Promise.all([VideoEncoder.isConfigSupported(p.video), AudioEncoder.isConfigSupported(p.audio)]);
+    const [v, a] = await Promise.all([
+      VideoEncoder.isConfigSupported(p.video),
+      AudioEncoder.isConfigSupported(p.audio),
+    ]);
     if (v.supported && a.supported) return p;
   }
   return null;
 }
 
-function openMuxer(format) {
+function openMuxer(format, {Muxer, ArrayBufferTarget}) {
   // MP4 counts the frames' time in 1/125,875 s, of which a retrace is exactly 1,796.
   const videoTrack = {width: format.width, height: format.height};
   // Opus always decodes at 48 kHz, whatever rate it was fed.
-  const audioTrack = {numberOfChannels: 1, sampleRate: plan.muxAudio === 'aac' ? plan.audio.sampleRate : 48000};
+  const audioTrack = {
+    numberOfChannels: 1,
+    sampleRate: plan.muxAudio === 'aac' ? plan.audio.sampleRate : 48000,
+  };
   if (plan.container === 'mp4') {
-    target = new Mp4Muxer.ArrayBufferTarget();
-    return new Mp4Muxer.Muxer({
-      target, fastStart: 'in-memory', firstTimestampBehavior: 'offset',
-      video: {codec: 'avc', frameRate: 125875, ...videoTrack}, audio: {codec: plan.muxAudio, ...audioTrack},
+    target = new ArrayBufferTarget();
+    return new Muxer({
+      target,
+      fastStart: 'in-memory',
+      firstTimestampBehavior: 'offset',
+      video: {codec: 'avc', frameRate: 125875, ...videoTrack},
+      audio: {codec: plan.muxAudio, ...audioTrack},
     });
   }
-  target = new WebMMuxer.ArrayBufferTarget();
-  return new WebMMuxer.Muxer({
-    target, firstTimestampBehavior: 'offset',
-    video: {codec: 'V_VP9', ...videoTrack}, audio: {codec: 'A_OPUS', ...audioTrack},
+  target = new ArrayBufferTarget();
+  return new Muxer({
+    target,
+    firstTimestampBehavior: 'offset',
+    video: {codec: 'V_VP9', ...videoTrack},
+    audio: {codec: 'A_OPUS', ...audioTrack},
   });
 }
 
@@ -75,11 +123,16 @@ async function start(format) {
     plan = await choose(format);
     if (plan === null) return false;
     plan.format = format;
-    importScripts(plan.container === 'mp4' ? 'mp4-muxer.js' : 'webm-muxer.js');
-    muxer = openMuxer(format);
-    video = new VideoEncoder({output: (chunk, meta) => muxer.addVideoChunk(chunk, meta), error: fail});
+    muxer = openMuxer(format, await kMuxers[plan.container]());
+    video = new VideoEncoder({
+      output: (chunk, meta) => muxer.addVideoChunk(chunk, meta),
+      error: fail,
+    });
     video.configure(plan.video);
-    audio = new AudioEncoder({output: (chunk, meta) => muxer.addAudioChunk(chunk, meta), error: fail});
+    audio = new AudioEncoder({
+      output: (chunk, meta) => muxer.addAudioChunk(chunk, meta),
+      error: fail,
+    });
     audio.configure(plan.audio);
     return true;
   } catch (e) {
@@ -105,9 +158,11 @@ function drained(encoder) {
 async function frame(pointer, size) {
   if (failure !== null) return false;
   const {width, height, retracesPerFrame, frames} = plan.format;
-  const every = Math.round(kKeyFrameSeconds * 1e6 / (kMicroseconds * retracesPerFrame));
+  const every = Math.round((kKeyFrameSeconds * 1e6) / (kMicroseconds * retracesPerFrame));
   const picture = new VideoFrame(Module.HEAPU8.subarray(pointer, pointer + size), {
-    format: 'I420', codedWidth: width, codedHeight: height,
+    format: 'I420',
+    codedWidth: width,
+    codedHeight: height,
     timestamp: Math.round(framesSent * kMicroseconds * retracesPerFrame),
     duration: Math.round(kMicroseconds * retracesPerFrame),
     colorSpace: {primaries: 'bt709', transfer: 'bt709', matrix: 'bt709', fullRange: false},
@@ -130,8 +185,8 @@ let lastSample = 0;
 function resample(samples, rate) {
   const step = chipRate() / rate;
   const out = [];
-  for (;; ++resampled) {
-    const at = resampled * step - samplesSent + 1;  // in this piece, with the last one's end at 0
+  for (; ; ++resampled) {
+    const at = resampled * step - samplesSent + 1; // in this piece, with the last one's end at 0
     if (at >= samples.length) break;
     const i = Math.floor(at);
     const before = i === 0 ? lastSample : samples[i - 1];
@@ -151,8 +206,12 @@ function sound(pointer, count) {
   samplesSent += count;
   if (samples.length === 0) return true;
   const data = new AudioData({
-    format: 's16', sampleRate: rate, numberOfFrames: samples.length, numberOfChannels: 1,
-    timestamp: Math.round(first * 1e6 / rate), data: samples,
+    format: 's16',
+    sampleRate: rate,
+    numberOfFrames: samples.length,
+    numberOfChannels: 1,
+    timestamp: Math.round((first * 1e6) / rate),
+    data: samples,
   });
   audio.encode(data);
   data.close();
@@ -172,36 +231,41 @@ async function end() {
   }
   const bytes = new Uint8Array(target.buffer);
   const type = plan.container === 'mp4' ? 'video/mp4' : 'video/webm';
-  postMessage({done: true, bytes, type, made: plan.label, frames: framesSent,
-               seconds: framesSent * plan.format.retracesPerFrame * kMicroseconds / 1e6}, [bytes.buffer]);
+  postMessage(
+    {
+      done: true,
+      bytes,
+      type,
+      made: plan.label,
+      frames: framesSent,
+      seconds: (framesSent * plan.format.retracesPerFrame * kMicroseconds) / 1e6,
+    },
+    [bytes.buffer],
+  );
   return true;
 }
 
 const problems = [];
-self.Module = {
+const Module = {
   vesna: {videoStart: start, videoFrame: frame, videoSound: sound, videoEnd: end},
-  locateFile: (name) => `../${name}`,
+  locateFile: (name) => new URL(`../${name}`, import.meta.url).href,
   print: () => {},
   printErr: (line) => problems.push(line),
 };
+const loaded = createVesna(Module);
 
-self.onmessage = (event) => {
-  const {preset, card, text} = event.data;
-  const run = () => {
-    const args = ['--headless', '--video', '/greeting.mp4', '--preset', preset];
-    if (card) {
-      Module.FS.writeFile('/greeting.vesna', card);
-      args.push('--card', '/greeting.vesna');
-    } else if (text) {
-      Module.FS.writeFile('/greeting.txt', text);
-      args.push('--text', '/greeting.txt');
-    }
-    const status = Module.callMain(args);
-    if (typeof status === 'number' && status !== 0 && framesSent === 0)
-      postMessage({failed: problems.join('\n') || `the run failed (${status})`});
-  };
-  if (Module.calledRun) run();
-  else Module.onRuntimeInitialized = run;
+self.onmessage = async (event) => {
+  const {preset, files, options} = event.data;
+  await loaded;
+  for (const [name, bytes] of Object.entries(files)) Module.FS.writeFile(name, bytes);
+  const status = Module.callMain([
+    '--headless',
+    '--video',
+    '/greeting.mp4',
+    '--preset',
+    preset,
+    ...options,
+  ]);
+  if (typeof status === 'number' && status !== 0 && framesSent === 0)
+    postMessage({failed: problems.join('\n') || `the run failed (${status})`});
 };
-
-importScripts('../vesna.js');

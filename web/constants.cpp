@@ -1,0 +1,36 @@
+// Writes the numbers the page's scripts share with the program as an ES module (web_constants
+// FILE, run by the build under node): the VGA's timing, the chip's rate and the codes of the Escape key, taken
+// from the headers the program itself is built from.
+#include <cstdio>
+
+#include "pc/clock.h"
+#include "pc/keyboard.h"
+
+int main(int argc, char** argv) {
+  std::FILE* out = argc == 2 ? std::fopen(argv[1], "w") : nullptr;
+  if (out == nullptr) {
+    std::fprintf(stderr, "usage: web_constants FILE (which must be writable)\n");
+    return 2;
+  }
+  std::fprintf(
+      out,
+      "// The numbers the pages share with the program, written by the build from its own "
+      "headers (web/constants.cpp).\n\n"
+      "// VGA mode 13h: its dot clock and the dots of one frame, a retrace to the next.\n"
+      "export const kDotClock = %llu;\n"
+      "export const kDotsPerFrame = %llu;\n"
+      "// The chip's master clock and the cycles of one sample; its rate in whole samples a "
+      "second.\n"
+      "export const kChipClock = %llu;\n"
+      "export const kChipCyclesPerSample = %llu;\n"
+      "export const kChipSampleRate = %u;\n"
+      "// The Escape key's make code, and its break code as it is let go.\n"
+      "export const kEscape = %u;\n"
+      "export const kEscapeUp = %u;\n",
+      static_cast<unsigned long long>(pc::kDotClock),
+      static_cast<unsigned long long>(pc::kDotsPerFrame),
+      static_cast<unsigned long long>(pc::kOplClock),
+      static_cast<unsigned long long>(pc::kOplCyclesPerSample), unsigned{pc::kOplSampleRate},
+      unsigned{pc::kEscapeScanCode}, unsigned{pc::kEscapeScanCode | pc::kBreakBit});
+  return std::fclose(out) == 0 ? 0 : 1;
+}

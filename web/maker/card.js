@@ -1,0 +1,32 @@
+// The card: the words, picture and tune as they are on show, as --save-card writes them.
+import {$, encoder, layoutFlags, program, state} from './page.js';
+
+export function card() {
+  const parts = [
+    encoder.encode($('text').value),
+    state.picture ?? new Uint8Array(0),
+    state.tune ?? new Uint8Array(0),
+  ];
+  const pointers = parts.map((bytes) => {
+    const p = program._malloc(Math.max(bytes.length, 1));
+    program.HEAPU8.set(bytes, p);
+    return p;
+  });
+  const size = program._malloc(4);
+  try {
+    const at = program._vesna_write_card(
+      pointers[0],
+      parts[0].length,
+      layoutFlags(),
+      pointers[1],
+      parts[1].length,
+      pointers[2],
+      parts[2].length,
+      size,
+    );
+    return program.HEAPU8.slice(at, at + program.HEAP32[size >> 2]);
+  } finally {
+    pointers.forEach((p) => program._free(p));
+    program._free(size);
+  }
+}

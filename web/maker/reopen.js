@@ -1,0 +1,91 @@
+// Opening a greeting again: a card, or a link's words, back into the page to be changed.
+import {fromBase64Url} from '../base64url.js';
+import {$, decoder, program, state, verdict, withBytes} from './page.js';
+import {preview} from './preview.js';
+import {checkText} from './words.js';
+
+const kLargestCard = 1 << 20;
+
+// Puts the card's words, picture and tune into the page; false with why when it is no card.
+export function openCard(bytes, name) {
+  const problem = program.UTF8ToString(
+    withBytes(bytes, (p, n) => program._vesna_preview_load(p, n)),
+  );
+  if (problem !== '') {
+    verdict('open-verdict', `${name} is not a greeting card this page can open: ${problem}`, false);
+    return;
+  }
+  const size = program._malloc(4);
+  try {
+    const part = (kind) => {
+      const at = program._vesna_preview_part(kind, size);
+      return program.HEAPU8.slice(at, at + program.HEAP32[size >> 2]);
+    };
+    const [words, picture, tune] = [part(0), part(1), part(2)];
+    $('text').value = decoder.decode(words);
+    state.picture = picture.length > 0 ? picture : null;
+    state.photo = null;
+    state.pictureName = `the picture of ${name}`;
+    state.tune = tune.length > 0 ? tune : null;
+  } finally {
+    program._free(size);
+  }
+  $('wrap').checked = true;
+  $('center').checked = false;
+  $('use-photo').checked = state.picture !== null;
+  $('use-lilies').checked = state.picture === null;
+  $('picture').value = '';
+  $('picture-hint').hidden = true;
+  verdict(
+    'picture-verdict',
+    state.picture ? `${state.pictureName}: as the card has it.` : '',
+    true,
+  );
+  $('builtin-tune').hidden = state.tune === null;
+  verdict('tune-verdict', state.tune ? `the tune of ${name}` : '', true);
+  verdict('open-verdict', `${name} is open: change what you like, then send it again.`, true);
+  preview.steps = 0;
+  preview.start = performance.now();
+  checkText();
+}
+
+export async function openCardFile() {
+  const file = $('open-card').files[0];
+  if (!file) return;
+  if (file.size > kLargestCard) {
+    verdict('open-verdict', `${file.name} is too large for a greeting card.`, false);
+    return;
+  }
+  openCard(new Uint8Array(await file.arrayBuffer()), file.name);
+}
+
+// A link's words (index.html#text=...); false when it holds none.
+export function openLink(address) {
+  let words;
+  let fragment;
+  try {
+    fragment = new URLSearchParams(new URL(address, window.location.href).hash.slice(1));
+    if (!fragment.has('text')) return false;
+    words = decoder.decode(fromBase64Url(fragment.get('text')));
+  } catch (e) {
+    return false;
+  }
+  $('text').value = words;
+  $('wrap').checked = !fragment.has('nowrap');
+  $('center').checked = fragment.has('center');
+  state.picture = state.photo = state.tune = null;
+  $('use-lilies').checked = true;
+  $('picture').value = $('tune').value = '';
+  $('builtin-tune').hidden = $('picture-hint').hidden = true;
+  verdict(
+    'open-verdict',
+    "The link's words are open: change what you like, then send it again.",
+    true,
+  );
+  verdict('picture-verdict', '', true);
+  verdict('tune-verdict', '', true);
+  preview.steps = 0;
+  preview.start = performance.now();
+  checkText();
+  return true;
+}
