@@ -1,6 +1,6 @@
 // Writes the numbers the page's scripts share with the program as an ES module (web_constants
-// FILE, run by the build under node): the VGA's timing, the chip's rate and the codes of the Escape key, taken
-// from the headers the program itself is built from.
+// FILE, run by the build under node): the VGA's timing, the chip's rate and the codes of the
+// Escape key, taken from the headers the program itself is built from.
 #include <cstdio>
 
 #include "pc/clock.h"

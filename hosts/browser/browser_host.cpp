@@ -38,6 +38,10 @@ bool ShowMessageBox(const std::string&, const std::string&) {
   return false;
 }
 
+BrowserHost* BrowserHost::Current() {
+  return current;
+}
+
 BrowserHost::BrowserHost() {
   current = this;
 }
@@ -84,34 +88,3 @@ const std::uint8_t* BrowserHost::TakeFrame(std::uint64_t dot) {
 }
 
 }  // namespace pc
-
-// What the page's script calls.
-extern "C" {
-
-EMSCRIPTEN_KEEPALIVE void vesna_key(int code) {
-  if (pc::current != nullptr) pc::current->Key(static_cast<std::uint8_t>(code));
-}
-
-// The frame due at `seconds` of virtual time.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_take_frame(double seconds) {
-  if (pc::current == nullptr || !(seconds >= 0)) return nullptr;
-  return pc::current->TakeFrame(static_cast<std::uint64_t>(seconds * pc::kDotClock));
-}
-
-// Four numbers: the retrace count and start (in dots) of the frame taken last, and of the
-// latest frame made; all 0 outside a run.
-EMSCRIPTEN_KEEPALIVE const double* vesna_frame_status() {
-  static const pc::BrowserHost::Status none{};
-  return (pc::current != nullptr ? pc::current->status() : none).data();
-}
-
-// The chip's rate, for the page's clocks and sound: its samples a second exactly, and in whole
-// samples a second as a sound device is told it.
-EMSCRIPTEN_KEEPALIVE double vesna_chip_rate() {
-  return static_cast<double>(pc::kOplClock) / static_cast<double>(pc::kOplCyclesPerSample);
-}
-EMSCRIPTEN_KEEPALIVE std::uint32_t vesna_chip_sample_rate() {
-  return pc::kOplSampleRate;
-}
-
-}  // extern "C"

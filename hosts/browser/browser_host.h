@@ -19,6 +19,8 @@ class BrowserHost final : public RealTimeHost {
   BrowserHost();
   // Tells the page that the run is over.
   ~BrowserHost() override;
+  // The host of the run under way (the page runs one intro at a time), or nullptr.
+  static BrowserHost* Current();
 
   // A scan code from the page, sent at the next retrace start.
   void Key(std::uint8_t code) { PressKey(code); }
