@@ -6,6 +6,7 @@ namespace dos {
 namespace {
 
 constexpr int kStandardOutput = 1;
+constexpr int kStandardError = 2;
 
 // INT 21h with DS:DX at `pointer`. Returns AX; `failed` is the carry flag.
 std::uint16_t CallWithBuffer(std::uint16_t ax, std::uint16_t bx, std::uint16_t cx,
@@ -52,10 +53,22 @@ void CloseFile(int handle) {
   asm volatile("int $0x21" : "+a"(ax) : "b"(static_cast<std::uint16_t>(handle)) : "memory", "cc");
 }
 
-void PrintText(const char* text) {
+namespace {
+
+void Print(int handle, const char* text) {
   std::size_t size = 0;
   while (text[size] != 0) ++size;
-  WriteFile(kStandardOutput, text, size);
+  WriteFile(handle, text, size);
+}
+
+}  // namespace
+
+void PrintText(const char* text) {
+  Print(kStandardOutput, text);
+}
+
+void PrintMessage(const char* text) {
+  Print(kStandardError, text);
 }
 
 }  // namespace dos

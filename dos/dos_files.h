@@ -13,5 +13,7 @@ bool WriteFile(int handle, const void* bytes, std::size_t size);
 void CloseFile(int handle);
 // Writes text up to its terminating 0 to standard output.
 void PrintText(const char* text);
+// Writes text up to its terminating 0 to the console, which a redirection of the output leaves.
+void PrintMessage(const char* text);
 
 }  // namespace dos

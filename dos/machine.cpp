@@ -16,13 +16,29 @@ constexpr std::uint32_t kFrameBufferPhysical = 0xA0000;
 // (which a 386 build cannot include: its conversions use 128-bit arithmetic).
 constexpr double kTicksPerSecond = 1'193'182.0 / 65'536.0;
 constexpr double kCpuClock = 25'000'000.0;
+// The interrupt controller's operation command word 3 that has the next read of its command
+// port give the requests waiting (the register the BIOS leaves selected), and IRQ 0's bit there.
+constexpr std::uint8_t kPicReadRequests = 0x0A;
+constexpr std::uint8_t kTimerRequest = 0x01;
+// INT 10h AH = 12h, BL = 31h: whether a mode set loads the DAC (AL = 0) or leaves it (AL = 1).
+constexpr std::uint16_t kPaletteLoadingOn = 0x1200;
+constexpr std::uint16_t kPaletteLoadingOff = 0x1201;
+constexpr std::uint16_t kPaletteLoadingChoice = 0x31;
+constexpr std::uint8_t kTextMode = 0x03;
+constexpr std::uint8_t kKeyboardIrqBit = 0x02;
+constexpr std::uint16_t kBiosDataSegment = 0x40;
+constexpr std::uint16_t kBiosTickCount = 0x6C;
+constexpr std::uint8_t kTicksForRelease = 19;  // a second
+// Frames of 14 ms the display is given to take up a new mode.
+constexpr int kRetracesToSettle = 8;
 
 // Counted by the timer entry; the mark is taken at every read of the keyboard.
 volatile std::uint32_t timer_ticks = 0;
 std::uint32_t ticks_at_key_read = 0;
 // Retraces the polls of the input status have seen begin.
 std::uint32_t retraces_seen = 0;
-bool in_retrace = true;  // so that a first poll inside a retrace does not count as its start
+bool in_retrace = true;   // so that a first poll inside a retrace does not count as its start
+bool ticks_held = false;  // since a poll of the input status disabled interrupts
 dos::EscapeHold escape_hold;
 dos::OplRegisters opl_registers;
 
@@ -87,6 +103,20 @@ void WriteVector(std::uint8_t number, dos::FarAddress far) {
       : "memory");
 }
 
+// Escape held as the intro ends repeats, and every repeat would reach the DOS prompt. With the
+// keyboard's interrupt masked the codes stay with the keyboard controller, whose port keeps the
+// last one read: they are read here until it is no longer Escape's make code (a second at most).
+void AwaitEscapeRelease() {
+  const std::uint8_t mask = PortIn(kPicMaskPort);
+  PortOut(kPicMaskPort, mask | kKeyboardIrqBit);
+  const std::uint8_t start = dos::PeekFar(kBiosDataSegment, kBiosTickCount);
+  while (PortIn(kKeyboardDataPort) == dos::EscapeHold::kEscape &&
+         static_cast<std::uint8_t>(dos::PeekFar(kBiosDataSegment, kBiosTickCount) - start) <
+             kTicksForRelease) {
+  }
+  PortOut(kPicMaskPort, mask);
+}
+
 // The Escape that ended the intro reached the BIOS as soon as the keyboard's interrupt was
 // unmasked again; left in its buffer, DOS would read it at the prompt.
 void EmptyBiosKeyboardBuffer() {
@@ -104,6 +134,20 @@ void EmptyBiosKeyboardBuffer() {
       :
       :
       : "memory", "cc");
+}
+
+// BIOS routines may use any register; only the segment registers are theirs to keep.
+void CallVideoBios(std::uint16_t ax, std::uint16_t bx = 0) {
+  asm volatile("pushal\n\tint $0x10\n\tpopal" : : "a"(ax), "b"(bx) : "memory");
+}
+
+void WaitRetraces(int count) {
+  for (int i = 0; i < count; ++i) {
+    while (PortIn(kInputStatusPort) & kVerticalRetraceBit) {
+    }
+    while (!(PortIn(kInputStatusPort) & kVerticalRetraceBit)) {
+    }
+  }
 }
 
 }  // namespace
@@ -128,7 +172,10 @@ std::uint8_t Machine::In(std::uint16_t port) {
     ticks_at_key_read = timer_ticks;
     return code;
   }
-  if (port == kInputStatusPort) asm volatile("cli" ::: "memory");
+  if (port == kInputStatusPort) {
+    asm volatile("cli" ::: "memory");
+    ticks_held = true;
+  }
   std::uint8_t value = PortIn(port);
   if (port == kInputStatusPort) {
     const bool retrace = (value & kVerticalRetraceBit) != 0;
@@ -139,6 +186,27 @@ std::uint8_t Machine::In(std::uint16_t port) {
   value = dos::trace::AfterIn(*this, port, value);
 #endif
   return value;
+}
+
+// A tick held through the wait for the retrace is to run as soon as interrupts are enabled
+// again. Some processors take an interrupt that came while they were disabled only when they
+// next stop to look (DOSBox's dynamic core, which its default core=auto runs once the program
+// has been in protected mode for its segment limits); where a frame leaves interrupts enabled
+// for a moment only, between waits, the tick would wait on and the music stop for a second. So
+// a tick still pending is let in by halting: the interrupt ends the halt at once.
+void Machine::Sti() {
+  asm volatile("sti" ::: "memory");
+  if (!ticks_held) return;
+  ticks_held = false;
+  asm volatile("cli" ::: "memory");
+  PortOut(kPicCommandPort, kPicReadRequests);
+  if (PortIn(kPicCommandPort) & kTimerRequest) {
+    // The instruction after sti runs before any interrupt, so the tick cannot slip in before
+    // the halt and leave it waiting for the next one.
+    asm volatile("sti\n\thlt" ::: "memory");
+  } else {
+    asm volatile("sti" ::: "memory");
+  }
 }
 
 void Machine::Out(std::uint16_t port, std::uint8_t value) {
@@ -179,9 +247,23 @@ void Machine::SetVector(std::uint8_t number, Vector vector) {
                        dos::ProgramSegment()});
 }
 
-// BIOS routines may use any register; only the segment registers are theirs to keep.
+// A mode set loads the new mode's colours and lays video memory out anew while the display may
+// go on drawing a few frames in the old mode's shape (DOSBox does): the picture in the text
+// colours, then the text memory as pixels. So the colours go black at a retrace, the first set
+// leaves them black, and once the display has settled a second set loads the text colours.
 void Machine::BiosSetMode(std::uint8_t mode) {
-  asm volatile("pushal\n\tint $0x10\n\tpopal" : : "a"(std::uint16_t{mode}) : "memory");
+  if (mode != kTextMode) {
+    CallVideoBios(mode);
+    return;
+  }
+  WaitRetraces(1);
+  PortOut(kDacWriteIndexPort, 0);
+  for (int i = 0; i < 768; ++i) PortOut(kDacDataPort, 0);
+  CallVideoBios(kPaletteLoadingOff, kPaletteLoadingChoice);
+  CallVideoBios(mode);
+  WaitRetraces(kRetracesToSettle);
+  CallVideoBios(kPaletteLoadingOn, kPaletteLoadingChoice);
+  CallVideoBios(mode);
 }
 
 void Machine::DosPrintString(const std::uint8_t* text) {
@@ -209,6 +291,7 @@ void Machine::SpendCycles(std::uint64_t cycles) {
 }
 
 void Machine::DosExit(std::uint8_t code) {
+  AwaitEscapeRelease();
   EmptyBiosKeyboardBuffer();
 #ifdef VESNA_DOS_TRACE
   code = dos::trace::Finish(code);

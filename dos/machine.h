@@ -32,7 +32,7 @@ class Machine {
   Vector GetVector(std::uint8_t number) const;
   void SetVector(std::uint8_t number, Vector vector);
   void Cli() { asm volatile("cli" ::: "memory"); }
-  void Sti() { asm volatile("sti" ::: "memory"); }
+  void Sti();
   void BiosSetMode(std::uint8_t mode);
   void DosPrintString(const std::uint8_t* text);
   [[noreturn]] void DosExit(std::uint8_t code);

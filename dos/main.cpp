@@ -2,6 +2,7 @@
 #include <cstdint>
 #include <new>
 
+#include "dos/pc_checks.h"
 #include "driver/intro.h"
 
 namespace {
@@ -13,6 +14,7 @@ namespace {
 }  // namespace
 
 extern "C" [[noreturn]] void DosMain() {
+  dos::CheckThePc();
   static pc::Machine machine;
   void* place = intro_storage;
   asm("" : "+r"(place));  // so the compiler forgets the address and keeps it in a register

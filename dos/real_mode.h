@@ -30,6 +30,11 @@ extern std::uint16_t DosPspSegment;
 extern dos::FarAddress DosChainVector;
 // The timer entry's address, for the vector table.
 void DosTimerEntry();
+// Where the program's memory ends, and where the part of it beyond the image, which DOS does not
+// clear, begins and ends (offsets from the program segment).
+extern char __memory_end[];
+extern char __bss_start[];
+extern char __bss_end[];
 // Segment limits back to 64 KiB, as real-mode programs after us expect.
 void DosLeaveUnrealMode();
 // Called by the timer entry on the interrupt's own stack with the program's segments loaded.

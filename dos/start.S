@@ -23,12 +23,6 @@ _start:
         jnz .Lvirtual_8086
         movw $kFlatData, %bx
         call SetDataLimits
-        # DOS does not clear the memory beyond the image.
-        xorl %eax, %eax
-        movl $__bss_start, %edi
-        movl $__bss_end, %ecx
-        subl %edi, %ecx
-        rep stosb %al, %es:(%edi)
         fninit
         calll DosMain
 .Lvirtual_8086:

@@ -10,9 +10,11 @@ namespace {
 
 constexpr int kOpeningHold = 60;
 
+// The screen is cleared in the fade's last retrace: the logo's colours, set as it begins, then
+// meet no row of the picture.
 void FadeOut(platform::Platform& p) {
   p.TargetPalette.fill(0);
-  platform::FadePalette(p);
+  platform::FadePalette(p, &p.Screen());
 }
 
 // The credits are printed up to their "$"; a build without one prints nothing rather than

@@ -30,12 +30,17 @@ bool FadeStep(Platform& p) {
 // Starts from what the DAC really holds, so a fade continues from wherever the last one left.
 // The last frame writes an unchanged palette and ends the loop. Each step is worked out before
 // the retrace, so that it reaches the DAC as the retrace begins.
-void FadePalette(Platform& p) {
+// The plane is cleared with the colours, before a tick held through the retrace runs: so
+// the display draws none of its rows in the colours that follow the fade.
+void FadePalette(Platform& p, Plane* then_clear) {
   ReadPalette(p, p.CurrentPalette);
   bool changed = true;
   while (changed) {
     changed = FadeStep(p);
-    WaitRetraceAndWritePalette(p, p.CurrentPalette);
+    WaitRetraceAndDraw(p, [&] {
+      WriteDac(p, 0, p.CurrentPalette);
+      if (!changed && then_clear != nullptr) ClearPlane(*then_clear);
+    });
   }
 }
 

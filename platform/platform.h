@@ -56,6 +56,18 @@ struct Platform {
 void SetGraphicsMode(Platform& p);
 void SetTextMode(Platform& p);
 std::uint8_t WaitRetrace(Platform& p);
+// WaitRetrace with interrupts left disabled: a timer tick due meanwhile waits for the caller's
+// Sti.
+std::uint8_t CatchRetrace(Platform& p);
+// WaitRetrace, then `draw` run at once, before any timer tick due meanwhile runs: drawing on the
+// screen that starts as the retrace begins keeps ahead of the lines the display draws.
+template <class Draw>
+std::uint8_t WaitRetraceAndDraw(Platform& p, Draw draw) {
+  const std::uint8_t scan_code = CatchRetrace(p);
+  draw();
+  p.machine.Sti();
+  return scan_code;
+}
 // WaitRetrace, then `frame` copied to the screen at once, before any timer tick due meanwhile
 // runs: the copy is ahead of the first line drawn.
 std::uint8_t WaitRetraceAndShow(Platform& p, const Plane& frame);
@@ -82,7 +94,9 @@ void SpendCpuTime(Platform& p, std::uint64_t cycles);
 void ConvertBmpPalette(const std::uint8_t* source_entries, Palette& destination);
 void ShowPicture(Platform& p);
 void CopyPictureToPlaneC(Platform& p);
-void FadePalette(Platform& p);
+// Fades the DAC to TargetPalette, a step a retrace; `then_clear`, if given, is cleared in the
+// last retrace, where the colours have reached the target: after a fade to black, unseen.
+void FadePalette(Platform& p, Plane* then_clear = nullptr);
 bool FadeStep(Platform& p);
 void BlankPalette(Platform& p);
 void ClearPlane(Plane& plane);

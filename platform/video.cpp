@@ -13,8 +13,6 @@ void SetTextMode(Platform& p) {
   p.machine.BiosSetMode(0x03);
 }
 
-namespace {
-
 // Waits out any retrace in progress first, so two calls always span a whole frame. The real PC
 // holds timer ticks from the first poll until the caller's Sti.
 std::uint8_t CatchRetrace(Platform& p) {
@@ -30,8 +28,6 @@ std::uint8_t CatchRetrace(Platform& p) {
   return m.In(pc::kKeyboardDataPort);
 }
 
-}  // namespace
-
 std::uint8_t WaitRetrace(Platform& p) {
   const std::uint8_t scan_code = CatchRetrace(p);
   p.machine.Sti();
@@ -41,19 +37,13 @@ std::uint8_t WaitRetrace(Platform& p) {
 // A tick held during the wait that ran before the copy (up to a third of a frame where the
 // music loads instruments) would have the top rows drawn from the frame before.
 std::uint8_t WaitRetraceAndShow(Platform& p, const Plane& frame) {
-  const std::uint8_t scan_code = CatchRetrace(p);
-  std::memcpy(p.Screen().data(), frame.data(), kPixels);
-  p.machine.Sti();
-  return scan_code;
+  return WaitRetraceAndDraw(p, [&] { std::memcpy(p.Screen().data(), frame.data(), kPixels); });
 }
 
 // The palette in one run, interrupts held throughout: a tick run first could have the DAC
 // written while the frame is drawn, its top rows in the old colours.
 std::uint8_t WaitRetraceAndWritePalette(Platform& p, const Palette& palette) {
-  const std::uint8_t scan_code = CatchRetrace(p);
-  WriteDac(p, 0, palette);
-  p.machine.Sti();
-  return scan_code;
+  return WaitRetraceAndDraw(p, [&] { WriteDac(p, 0, palette); });
 }
 
 void ShowAtNextRetrace(Platform& p, const Plane& frame) {

@@ -91,8 +91,8 @@ void ScrollerScene(platform::Platform& p, Scroller& state) {
   for (;;) {
     ScrollTextRow(p.PlaneA, state, state.Text, state.Font);
     platform::WaitRetrace(p);
-    platform::WaitRetrace(p);
-    CompositeText(p.Screen(), p.PlaneA, p.PlaneC);
+    // Drawn before a tick held through the retrace runs, so the display never overtakes it.
+    platform::WaitRetraceAndDraw(p, [&] { CompositeText(p.Screen(), p.PlaneA, p.PlaneC); });
     platform::WaitRetrace(p);
     if (platform::WaitRetrace(p) == kEscapeScanCode) return;
   }

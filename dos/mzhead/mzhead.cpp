@@ -38,15 +38,15 @@ std::string Check(const Layout& l, std::size_t file_bytes) {
 
 std::array<std::uint8_t, kHeaderBytes> Header(const Layout& l) {
   const std::uint32_t file_bytes = kHeaderBytes + l.image_bytes;
-  const std::uint32_t extra_paragraphs = (l.memory_bytes - l.image_bytes + 15) / 16;
   const std::uint16_t fields[] = {
       0x5A4D,  // "MZ"
       static_cast<std::uint16_t>(file_bytes % 512),
       static_cast<std::uint16_t>((file_bytes + 511) / 512),
       0,                  // relocations
       kHeaderBytes / 16,  // header paragraphs
-      static_cast<std::uint16_t>(extra_paragraphs),
-      static_cast<std::uint16_t>(extra_paragraphs),
+      // No memory beyond the image is asked of the loader, and all it has is taken: the program
+      // keeps what it needs, and where there is too little says how much it needs and has.
+      0, 0xFFFF,
       0,  // SS, relative to the load segment
       static_cast<std::uint16_t>(l.stack_top),
       0,  // checksum

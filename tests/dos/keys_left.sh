@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
-# keys_left.sh BUILD: runs VESNA.EXE from BUILD in DOSBox with Escape pressed on the keyboard
-# for 100 ms every few seconds until the intro has ended (the last press ends the greeting),
+# keys_left.sh BUILD: runs VESNA.EXE from BUILD in DOSBox with Escape held on the keyboard for
+# a second every few seconds until the intro has ended (the last press ends the greeting),
 # then KEYSLEFT.COM (keys_left.S), which prints what the BIOS keyboard buffer holds: it must be
 # empty, or DOS would take the Escape that ended the intro at its prompt.
 set -euo pipefail
@@ -15,19 +15,18 @@ fail() {
   exit 1
 }
 
-# A .COM file is the code alone, loaded at offset 100h.
-clang-14 --target=i386-unknown-none -c "$here/keys_left.S" -o "$work/keys_left.o"
-ld.lld-14 -m elf_i386 -Ttext=0x100 -e _start --oformat binary "$work/keys_left.o" \
-  -o "$work/KEYSLEFT.COM"
+dosbox_com "$here/keys_left.S" "$work/KEYSLEFT.COM"
 cp "$build/VESNA.EXE" "$work/"
 
-# Each press ends a scene but the hearts, which run their full length; the next press comes
-# once the intro has had time to leave, so none falls between its exit and the check.
+# Each press, held for a second (the keyboard repeats it meanwhile), ends a scene but the hearts,
+# which run their full length; held through the logo's end, the tunnel's too. The last is held
+# as the intro ends, which waits for its release. The next press comes once the intro has had
+# time to leave, so none falls between its exit and the check.
 press_escape_until_exit() {
   local i
   while dosbox_running; do
-    dosbox_press Escape
-    for i in $(seq 40); do
+    dosbox_press Escape 1
+    for i in $(seq 30); do
       dosbox_running || return 0
       sleep 0.1
     done
