@@ -204,7 +204,7 @@ int main(int argc, char** argv) {
   if (options->help || options->version) {
     // The text is longer than the output's buffer, so a write can fail inside fputs, which is
     // the one place that still knows why.
-    if (options->help && std::fputs(driver::UsageText(), stdout) == EOF)
+    if (options->help && std::fputs(driver::UsageText().c_str(), stdout) == EOF)
       return Fail(std::string("standard output: ") + std::strerror(errno), 1);
     if (!options->help) std::printf("vesna %s\n", VESNA_VERSION);
     return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);

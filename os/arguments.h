@@ -1,4 +1,4 @@
-// Reading a command line: option values and whole numbers, for vesna and radplay alike.
+// Reading the values of a command line's options, for vesna and radplay alike.
 #pragma once
 
 #include <algorithm>
@@ -57,32 +57,5 @@ inline std::string ForeignExtension(std::string_view option, std::string_view pa
   return std::string(option) + " " + std::string(path) + ": ." + extension + " names another " +
          "format, and the file would be " + upper + ": name it ." + std::string(own);
 }
-
-class Arguments {
- public:
-  Arguments(int argc, char** argv) : argc_(argc), argv_(argv) {}
-  // The next argument, or false after the last.
-  bool Next(std::string_view& arg) {
-    if (++at_ >= argc_) return false;
-    arg = argv_[at_];
-    return true;
-  }
-  // The value that follows the current option; false with a message when there is none or it
-  // is empty (an empty file name would silently write nothing).
-  bool Value(std::string& out, std::string& error) {
-    if (at_ + 1 >= argc_) {
-      error = std::string(argv_[at_]) + " needs a value";
-      return false;
-    }
-    out = argv_[++at_];
-    if (out.empty()) error = std::string(argv_[at_ - 1]) + " needs a value, not an empty one";
-    return !out.empty();
-  }
-
- private:
-  int argc_;
-  char** argv_;
-  int at_ = 0;
-};
 
 }  // namespace os

@@ -45,6 +45,6 @@ struct Options {
 // Parses argv; on a mistake returns nothing and sets `error` to a one-line message.
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error);
 
-const char* UsageText();
+std::string UsageText();
 
 }  // namespace driver

@@ -59,6 +59,10 @@ TEST_F(Cli, VesnaRefusesMistakesAndUnwritableOutputs) {
       {"--headless --screenshot 9:shot.JPG", 2,
        "--screenshot shot.JPG: .jpg names another format, and the file would be PNG: name it .png"},
       {"--headless --wav /dev/null --vgm /dev/null --keys esc@1", 0, ""},
+      {"--headless --trace a.txt --trace b.txt", 2, "--trace is given more than once"},
+      {"--headless --keys=esc@1 --keys esc@2", 2, "--keys is given more than once"},
+      {"--headless --trace=", 2, "--trace needs a value, not an empty one"},
+      {"--headless --keys=esc@1 --wav=/dev/null --picture-fit=pad", 0, ""},
   };
   for (const Case& c : cases) Expect(Run(VESNA_PROGRAM, c.args), c);
 }
@@ -165,6 +169,8 @@ TEST_F(Cli, RadplayRefusesWhatIsNotAModule) {
       {"--info a.rad --wav a.wav", 2, "--info describes the modules and plays nothing"},
       {"--headless a.rad --wav ''", 2, "--wav needs a value, not an empty one"},
       {"--bogus a.rad", 2, "unknown option"},
+      {"--headless a.rad --ticks 5 --ticks 6", 2, "--ticks is given more than once"},
+      {"--headless a.rad --volume=-3 --volume 0", 2, "--volume is given more than once"},
   };
   for (const Case& c : cases) Expect(Run(RADPLAY_PROGRAM, c.args), c);
 }

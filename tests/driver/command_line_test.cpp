@@ -43,6 +43,23 @@ TEST(CommandLine, VolumeInDecibels) {
   }
 }
 
+// A value follows its option or is joined to it with "=", a negative one included.
+TEST(CommandLine, ValuesInBothForms) {
+  for (const auto& args : {std::vector<std::string>{"--picture-fit", "pad", "--volume", "-6",
+                                                    "--trace", "t.txt", "--screenshot", "5:a.png"},
+                           std::vector<std::string>{"--picture-fit=pad", "--volume=-6",
+                                                    "--trace=t.txt", "--screenshot=5:a.png"}}) {
+    std::string error;
+    const auto o = Parse(args, error);
+    ASSERT_TRUE(o) << args[0] << ": " << error;
+    EXPECT_EQ(o->greeting.picture_options.fit, greeting::Fit::kPad);
+    EXPECT_EQ(o->session.volume_tenths, -60);
+    EXPECT_EQ(o->session.trace_path, "t.txt");
+    ASSERT_EQ(o->session.screenshots.size(), 1u);
+    EXPECT_EQ(o->session.screenshots[0].retrace, 5u);
+  }
+}
+
 // A file manager opens a card with its name alone.
 TEST(CommandLine, ACardNamedAloneIsPlayed) {
   std::string error;
@@ -92,6 +109,11 @@ TEST(CommandLine, MistakesAreRefusedWithAMessage) {
       {{"--vgm", "a.wav"}, "name it .vgm"},
       {{"--title", " "}, "--title: the title is empty"},
       {{"--title-on-picture"}, "--title-on-picture goes with --title"},
+      {{"--trace", "a", "--trace=b"}, "--trace is given more than once"},
+      {{"--picture-fit=pad", "--picture-fit", "crop"}, "--picture-fit is given more than once"},
+      {{"--wav="}, "--wav needs a value, not an empty one"},
+      {{"--text", "a.txt", "--bogus"}, "unknown option '--bogus'"},
+      {{"--wrap", "--no-wrap"}, "--wrap and --no-wrap cannot be used together"},
   };
   for (const auto& c : cases) {
     std::string error;

@@ -257,7 +257,7 @@ int main(int argc, char** argv) {
   if (!options) return Fail(error, 2);
   if (options->help || options->version) {
     if (options->help)
-      std::fputs(radplay::UsageText(), stdout);
+      std::fputs(radplay::UsageText().c_str(), stdout);
     else
       std::printf("radplay %s\n", VESNA_VERSION);
     return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);

@@ -25,6 +25,6 @@ struct Options {
 };
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error);
-const char* UsageText();
+std::string UsageText();
 
 }  // namespace radplay
