@@ -15,6 +15,8 @@ import {chooseTune, useBuiltinTune} from './maker/tune.js';
 import {checkText, fillSymbols} from './maker/words.js';
 import {offerVideo} from './video/video.js';
 
+document.getElementById('file-note')?.remove(); // the scripts run
+
 const kExample =
   "\n\n\n       Dear Mum,\n\n  happy International Women's Day!\n\n" +
   '    Thank you for every morning\n       and every cup of tea.\n\n          With love, Anya ♥\n';

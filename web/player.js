@@ -10,6 +10,8 @@ import {listenToTaps} from './player/taps.js';
 import {fromBase64Url} from './base64url.js';
 import {offerVideo} from './video/video.js';
 
+document.getElementById('file-note')?.remove(); // the scripts run
+
 let chipRate = 0; // the chip's whole samples a second, as the program says when it is ready
 // How long the sound's clock may stand still after the start before the pictures go on
 // without it, and while playing before the page says the sound has stopped.

@@ -27,6 +27,12 @@ entry="$prefix/share/applications/vesna.desktop"
 grep -qx 'MimeType=application/x-vesna-card;' "$entry" || fail "the entry does not open cards"
 grep -qx 'Exec=vesna %f' "$entry" || fail "the entry does not pass the card's name"
 grep -qx 'Name\[ru\]=Весна' "$entry" || fail "the entry has no Russian name"
+# With the browser build's site installed beside the program, the entry offers its maker.
+if [ -f "$prefix/share/vesna/site/maker.html" ]; then
+  grep -qx 'Actions=make;' "$entry" || fail "the entry does not offer to make a greeting"
+  grep -qxF "Exec=xdg-open \"$prefix/share/vesna/site/maker.html\"" "$entry" ||
+    fail "the entry's Make a greeting does not open the installed maker"
+fi
 command -v update-mime-database >/dev/null || fail "update-mime-database is missing (scripts/install-deps)"
 XDG_DATA_DIRS="$prefix/share" update-mime-database "$prefix/share/mime" || fail "the card's MIME type is not valid"
 grep -qx 'application/x-vesna-card' "$prefix/share/mime/types" || fail "the card's MIME type is not known"

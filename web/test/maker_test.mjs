@@ -6,7 +6,7 @@
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {existsSync, readFileSync, writeFileSync} from 'node:fs';
-import {join} from 'node:path';
+import {join, resolve} from 'node:path';
 
 const kKeys = 'esc@2,esc-up@3,esc@300,esc-up@301'; // past the logo and the tunnel
 
@@ -313,7 +313,21 @@ async function dragPhoto(browser, origin, tools) {
 
 // tools: openPage(browser, url), native(keys, options) -> {trace}, hookTrace(browser, url),
 // scratch (a folder), root (the sources), vesna (the native program).
+// Opened as a file, where Chromium runs no module, the maker says on the page how to open it.
+async function fromFile(browser, {site}) {
+  const page = await browser.newPage();
+  await page.goto(`file://${resolve(site)}/maker.html`);
+  await page.waitForFunction(
+    () => getComputedStyle(document.getElementById('file-note')).visibility === 'visible',
+    {timeout: 10_000},
+  );
+  assert.match(await page.$eval('#file-note', (p) => p.textContent), /Firefox.*web server/s);
+  await page.close();
+  console.log('ok: the maker opened as a file in Chromium says how to open it');
+}
+
 export async function makerTests(browser, origin, tools) {
+  await fromFile(browser, tools);
   const made = await cardApp(browser, origin, tools);
   await reopen(browser, origin, tools, made);
   await dragPhoto(browser, origin, tools);

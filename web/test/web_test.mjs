@@ -134,7 +134,7 @@ const browser = await puppeteer.launch({
 try {
   await testHook(browser, origin, 'esc@1', false);
   await testHook(browser, origin, '', true);
-  await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna});
+  await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna, site});
   await pictureTests(browser, origin, {openPage, scratch, vesna});
   await videoTests(browser, origin, {openPage, scratch, root, vesna});
   await realTime(browser, origin);
