@@ -213,20 +213,15 @@ void Machine::Out(std::uint16_t port, std::uint8_t value) {
   PortOut(port, value);
 }
 
-// The delays are reads of the status port, three after the register number and eleven after the
-// value, as the platform's writes to the emulated chip make them. They go straight to the ports
-// rather than through In(): at 8,000 cycles the calls cost the tunnel and the hearts a frame and a
-// half a second. The register log of the trace build holds every write the program makes, sent
-// or not.
+// The delays go straight to the ports rather than through In(): at 8,000 cycles the calls cost
+// the tunnel and the hearts a frame and a half a second. The register log of the trace build
+// holds every write the program makes, sent or not.
 void Machine::WriteOpl(std::uint8_t reg, std::uint8_t value) {
 #ifdef VESNA_DOS_TRACE
   dos::trace::OplWritten(reg, value);
 #endif
   if (opl_registers.Unchanged(reg, value)) return;
-  PortOut(kOplAddressPort, reg);
-  for (int i = 0; i < 3; ++i) PortIn(kOplAddressPort);
-  PortOut(kOplDataPort, value);
-  for (int i = 0; i < 11; ++i) PortIn(kOplAddressPort);
+  dos::WriteOplPorts(reg, value);
 }
 
 Vector Machine::GetVector(std::uint8_t number) const {

@@ -52,25 +52,17 @@ bool HasVga() {
          (display == kVgaMonochrome || display == kVgaColour);
 }
 
-// The delays the chip needs between writes, as the machine's own writes make them.
-void WriteOplRegister(std::uint8_t reg, std::uint8_t value) {
-  PortOut(pc::kOplAddressPort, reg);
-  for (int i = 0; i < 3; ++i) PortIn(pc::kOplAddressPort);
-  PortOut(pc::kOplDataPort, value);
-  for (int i = 0; i < 11; ++i) PortIn(pc::kOplAddressPort);
-}
-
 void ResetOplTimers() {
-  WriteOplRegister(kTimerControl, kMaskTimers);
-  WriteOplRegister(kTimerControl, kResetInterrupt);
+  WriteOplPorts(kTimerControl, kMaskTimers);
+  WriteOplPorts(kTimerControl, kResetInterrupt);
 }
 
 // An OPL2 whose timer 1 runs out as it should.
 bool AdlibAnswers() {
   ResetOplTimers();
   const std::uint8_t before = PortIn(pc::kOplAddressPort) & kTimerFlags;
-  WriteOplRegister(kTimer1Count, 0xFF);
-  WriteOplRegister(kTimerControl, kStartTimer1);
+  WriteOplPorts(kTimer1Count, 0xFF);
+  WriteOplPorts(kTimerControl, kStartTimer1);
   for (int i = 0; i < kReadsForTimer1; ++i) PortIn(pc::kOplAddressPort);
   const std::uint8_t after = PortIn(pc::kOplAddressPort) & kTimerFlags;
   ResetOplTimers();

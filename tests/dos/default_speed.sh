@@ -9,13 +9,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/run_in_dosbox.sh"
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "default_speed: $*" >&2
-  exit 1
-}
+dos_check_begin default_speed
 
 start_timing_run "$build" "$work/run" default "/T /K:esc@6300"
 wait_for_timing_runs || fail "the DOSBox run failed"

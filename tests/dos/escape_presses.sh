@@ -10,13 +10,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/run_in_dosbox.sh"
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "escape_presses: $*" >&2
-  exit 1
-}
+dos_check_begin escape_presses
 
 # The logo runs from about tick 49 at either speed; the greeting starts near tick 680 at 26,800
 # cycles and near tick 1,900 at 8,000.

@@ -13,13 +13,7 @@ build=$(cd "$1" && pwd)
 readme=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/run_in_dosbox.sh"
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "frame_rates: $*" >&2
-  exit 1
-}
+dos_check_begin frame_rates
 
 # The scenes' retraces in a run without keys: the logo's 512 frames from retrace 189 to 700,
 # the tunnel's 768 to 1,468, the hearts' 1,024 to 2,492; the picture's fade-in takes the next 64.

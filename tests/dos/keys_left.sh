@@ -7,13 +7,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/run_in_dosbox.sh"
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "keys_left: $*" >&2
-  exit 1
-}
+dos_check_begin keys_left
 
 dosbox_com "$here/keys_left.S" "$work/KEYSLEFT.COM"
 cp "$build/VESNA.EXE" "$work/"

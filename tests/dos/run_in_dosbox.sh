@@ -13,8 +13,8 @@
 #   --during FUNCTION  (when sourced) FUNCTION runs while DOSBox does, from the first command
 #                      on, with DOSBOX_PID set; it may press keys with dosbox_press.
 #   --machine TYPE     DOSBox's machine= (svga_s3, a VGA, unless given).
-# Sourced, it gives run_in_dosbox, dosbox_press and dosbox_running, and start_timing_run with
-# wait_for_timing_runs; run, it runs run_in_dosbox.
+# Sourced, it gives run_in_dosbox, dosbox_press and dosbox_running, start_timing_run with
+# wait_for_timing_runs, dosbox_com, and dos_check_begin with fail; run, it runs run_in_dosbox.
 
 : "${VESNA_DOSBOX_SLOTS:=${TMPDIR:-/tmp}/vesna-dosbox-slots-$(id -u)}"
 
@@ -187,6 +187,19 @@ run_in_dosbox() {
     [ "$status" != 124 ] || echo "run_in_dosbox: DOSBox ran for an hour and was stopped" >&2
     exit "$status"
   )
+}
+
+# dos_check_begin NAME: the start of a check: a scratch folder in $work, removed at the exit
+# unless KEEP is set, and fail MESSAGE, which ends the check saying "NAME: MESSAGE".
+dos_check_begin() {
+  dos_check_name=$1
+  work=$(mktemp -d)
+  [ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+}
+
+fail() {
+  echo "$dos_check_name: $*" >&2
+  exit 1
 }
 
 # dosbox_com SOURCE.S FILE.COM: assembles a .COM program, the code alone loaded at 100h.

@@ -9,8 +9,8 @@
 set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
+source "$here/run_in_dosbox.sh"
+dos_check_begin trace_check
 cp "$build/VESNATR.EXE" "$work/"
 
 runs=("esc@1" "esc@1" "esc@300,esc-up@301,esc@700,esc-up@701,esc@2500")
@@ -20,12 +20,7 @@ for i in "${!runs[@]}"; do
              "IF ERRORLEVEL 1 ECHO run $i: VESNATR ended with an exit code other than 0 >> FAULTS.TXT"
              "REN TRACE.TXT TRACE$i.TXT" "REN OPL.TXT OPL$i.TXT")
 done
-"$here/run_in_dosbox.sh" "$work" 200000 "${commands[@]}"
-
-fail() {
-  echo "trace_check: $*" >&2
-  exit 1
-}
+run_in_dosbox "$work" 200000 "${commands[@]}"
 [ ! -s "$work/FAULTS.TXT" ] || fail "$(cat "$work/FAULTS.TXT")"
 for i in "${!runs[@]}"; do
   keys=${runs[$i]}

@@ -6,13 +6,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/run_in_dosbox.sh"
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "unfit_pc: $*" >&2
-  exit 1
-}
+dos_check_begin unfit_pc
 
 mkdir "$work/ega" "$work/memory"
 cp "$build/VESNA.EXE" "$work/ega/"

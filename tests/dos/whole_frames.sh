@@ -12,13 +12,7 @@ set -euo pipefail
 build=$(cd "$1" && pwd)
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/run_in_dosbox.sh"
-work=$(mktemp -d)
-[ -n "${KEEP:-}" ] || trap 'rm -rf "$work"' EXIT
-
-fail() {
-  echo "whole_frames: $*" >&2
-  exit 1
-}
+dos_check_begin whole_frames
 
 keys=esc@3000
 runs=(26800 8000 77000)
