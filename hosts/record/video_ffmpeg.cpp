@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <csignal>
@@ -18,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "hosts/record/frame_queue.h"
 #include "hosts/record/video_output.h"
 #include "os/files.h"
 #include "os/stop_signals.h"
@@ -91,6 +93,17 @@ bool MakePipe(int fds[2]) {
   return pipe2(fds, O_CLOEXEC) == 0;
 }
 
+// The most a pipe may hold here (1 MiB unless the system says otherwise), so that ffmpeg and
+// the writer wait on each other less often than at the default 64 KiB.
+int LargestPipe() {
+  int bytes = 1 << 20;
+  if (std::FILE* f = std::fopen("/proc/sys/fs/pipe-max-size", "re")) {
+    if (std::fscanf(f, "%d", &bytes) != 1) bytes = 1 << 20;
+    std::fclose(f);
+  }
+  return bytes;
+}
+
 // How long ffmpeg may take no bytes at all before it is taken to have stopped reading: a working
 // encoder never pauses this long. Once it has said something (at -loglevel error, only errors),
 // or a stop signal has come, a short pause is enough.
@@ -113,24 +126,35 @@ std::string OneLine(const std::string& said) {
   return line.size() > 300 ? "..." + line.substr(line.size() - 300) : line;
 }
 
-class FfmpegOutput : public VideoOutput {
+// The frames are made and written on the queue's threads, which alone touch ffmpeg and its
+// pipes until Close has drained the queue.
+class FfmpegOutput : public VideoOutput, public FrameQueue::Sink {
  public:
   ~FfmpegOutput() override {
+    abandoned_ = true;
+    queue_.reset();
     ClosePipes();
     EndChild(true);
     if (said_fd_ >= 0) close(said_fd_);
   }
   bool Start(const VideoFormat& format, std::string& error);
-  bool TakeFrame(std::span<const std::uint8_t> yuv) override {
-    return Send(video_fd_, yuv.data(), yuv.size());
+  bool TakeFrame(std::span<const std::uint8_t, kScreenBytes> screen,
+                 const std::array<std::uint8_t, 768>& dac) override {
+    return queue_->PushFrame(screen, dac);
   }
   bool TakeSound(const std::int16_t* samples, std::size_t count) override {
-    return Send(audio_fd_, samples, count * sizeof *samples);
+    return queue_->PushSound(samples, count);
   }
   bool failed() const override { return failed_; }
   bool Close(std::string& error) override;
 
  private:
+  bool Frame(std::span<const std::uint8_t> yuv) override {
+    return Send(video_fd_, yuv.data(), yuv.size());
+  }
+  bool Sound(std::span<const std::int16_t> samples) override {
+    return Send(audio_fd_, samples.data(), samples.size_bytes());
+  }
   bool Send(int fd, const void* bytes, std::size_t size);
   void Listen();
   bool ChildExited();
@@ -150,7 +174,9 @@ class FfmpegOutput : public VideoOutput {
   std::string said_;  // what it has said, the end of it
   int status_ = 0;    // its exit status, once it has exited
   bool exited_ = false;
-  bool failed_ = false;
+  std::atomic<bool> failed_ = false;
+  std::atomic<bool> abandoned_ = false;  // the output goes without Close: stop writing
+  std::unique_ptr<FrameQueue> queue_;
   bool killed_by_hand_ = false;  // a third stop signal came while ffmpeg completed the file
   std::string what_;             // what went wrong, once failed
 };
@@ -194,7 +220,10 @@ bool FfmpegOutput::Start(const VideoFormat& format, std::string& error) {
   group_ = child_;
   for (const int fd : {video_fd_, audio_fd_, said_fd_})
     fcntl(fd, F_SETFL, fcntl(fd, F_GETFL) | O_NONBLOCK);
+  for (const int fd : {video_fd_, audio_fd_}) fcntl(fd, F_SETPIPE_SZ, LargestPipe());
   std::signal(SIGPIPE, SIG_IGN);  // a dead ffmpeg shows as a failed write, not a dead vesna
+  queue_ = std::make_unique<FrameQueue>(*this, format.preset->width, format.preset->height,
+                                        FrameQueue::Makers());
   return true;
 }
 
@@ -214,7 +243,7 @@ void FfmpegOutput::Listen() {
 bool FfmpegOutput::Send(int fd, const void* bytes, std::size_t size) {
   const auto* p = static_cast<const std::uint8_t*>(bytes);
   auto last_progress = std::chrono::steady_clock::now();
-  while (size > 0 && !failed_) {
+  while (size > 0 && !failed_ && !abandoned_) {
     const ssize_t n = write(fd, p, size);
     if (n > 0) {
       p += n;
@@ -313,6 +342,7 @@ void FfmpegOutput::AwaitEnd() {
 }
 
 bool FfmpegOutput::Close(std::string& error) {
+  queue_->Drain();
   ClosePipes();
   if (!failed_) AwaitEnd();
   Listen();

@@ -1,8 +1,10 @@
 // Where a recorded video goes: natively into ffmpeg (video_ffmpeg.cpp), in the page into the
-// browser's own encoders (video_page.cpp). Frames come as 4:2:0 YUV of the format's size, the
-// sound as 16-bit mono at the chip's rate, each in time order.
+// browser's own encoders (video_page.cpp). Frames come as the PC's screen with its DAC, each
+// output making them 4:2:0 YUV of the format's size (video_frame.h); the sound as 16-bit mono
+// at the chip's rate; each in time order.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <memory>
@@ -10,6 +12,7 @@
 #include <string>
 
 #include "hosts/record/video_preset.h"
+#include "pc/vga.h"
 
 namespace pc {
 
@@ -25,7 +28,8 @@ class VideoOutput {
  public:
   virtual ~VideoOutput() = default;
   // False once the output has failed; the recording is then over.
-  virtual bool TakeFrame(std::span<const std::uint8_t> yuv) = 0;
+  virtual bool TakeFrame(std::span<const std::uint8_t, kScreenBytes> screen,
+                         const std::array<std::uint8_t, 768>& dac) = 0;
   virtual bool TakeSound(const std::int16_t* samples, std::size_t count) = 0;
   virtual bool failed() const = 0;
   // Ends both streams and completes the file. False with a message naming it if anything failed.

@@ -5,6 +5,7 @@
 // more frames are held than a few.
 #include <emscripten.h>
 
+#include "hosts/record/video_frame.h"
 #include "hosts/record/video_output.h"
 
 namespace pc {
@@ -32,7 +33,10 @@ EM_ASYNC_JS(int, vesna_video_end, (), { return (await Module.vesna.videoEnd()) ?
 
 class PageOutput : public VideoOutput {
  public:
-  bool TakeFrame(std::span<const std::uint8_t> yuv) override {
+  explicit PageOutput(const VideoPreset& p) : maker_(p.width, p.height) {}
+  bool TakeFrame(std::span<const std::uint8_t, kScreenBytes> screen,
+                 const std::array<std::uint8_t, 768>& dac) override {
+    const auto yuv = maker_.Make(screen, dac);
     failed_ = failed_ || vesna_video_frame(yuv.data(), static_cast<int>(yuv.size())) == 0;
     return !failed_;
   }
@@ -48,6 +52,7 @@ class PageOutput : public VideoOutput {
   }
 
  private:
+  VideoFrameMaker maker_;
   bool failed_ = false;
 };
 
@@ -60,7 +65,7 @@ std::unique_ptr<VideoOutput> OpenVideoOutput(const VideoFormat& f, std::string& 
     error = "this browser cannot encode a video";
     return nullptr;
   }
-  return std::make_unique<PageOutput>();
+  return std::make_unique<PageOutput>(p);
 }
 
 }  // namespace pc

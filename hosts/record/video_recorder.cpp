@@ -45,7 +45,6 @@ bool VideoRecorder::Start(const VideoSettings& settings, std::string& error) {
   renderer_ = std::make_unique<ChipRenderer>(*this, 0);
   leveller_ = std::make_unique<Leveller>(settings.levelling_db + settings.volume_tenths / 10.0,
                                          kVideoCeilingDbfs, LoudnessProbe::kOplRate);
-  maker_ = std::make_unique<VideoFrameMaker>(preset_->width, preset_->height);
   cover_ = settings.cover;
   return true;
 }
@@ -55,15 +54,14 @@ bool VideoRecorder::Start(const VideoSettings& settings, std::string& error) {
 void VideoRecorder::SendHeldCover() {
   cover_frames_ =
       static_cast<std::uint64_t>(std::lround(kFramesPerSecond / preset_->retraces_per_frame));
-  const auto yuv = maker_->Make(
-      std::span<const std::uint8_t, kScreenBytes>(cover_.screen.data(), kScreenBytes), cover_.dac);
+  const std::span<const std::uint8_t, kScreenBytes> screen(cover_.screen.data(), kScreenBytes);
   std::vector<std::int16_t> silence;
   std::uint64_t samples = 0;
   for (std::uint64_t i = 1; i <= cover_frames_ && !failed(); ++i) {
     const std::uint64_t until = DotInstant(i * FrameDots()).OplSample();
     silence.assign(until - samples, 0);
     samples = until;
-    if (output_->TakeSound(silence.data(), silence.size())) output_->TakeFrame(yuv);
+    if (output_->TakeSound(silence.data(), silence.size())) output_->TakeFrame(screen, cover_.dac);
   }
 }
 
@@ -86,10 +84,10 @@ void VideoRecorder::SendFramesBefore(std::uint64_t slot) {
   while (!failed() && made_ * preset_->retraces_per_frame < slot) {
     const bool cover = made_ == 0 && !cover_.held && cover_.screen.size() == screen_.size();
     const auto* screen = cover ? cover_.screen.data() : screen_.data();
-    const auto yuv = maker_->Make(std::span<const std::uint8_t, kScreenBytes>(screen, kScreenBytes),
-                                  cover ? cover_.dac : dac_);
     if (held_.size() < kHeldFrames + 1) held_.emplace_back();
-    held_[made_ % held_.size()].assign(yuv.begin(), yuv.end());
+    HeldFrame& held = held_[made_ % held_.size()];
+    std::copy_n(screen, kScreenBytes, held.screen.begin());
+    held.dac = cover ? cover_.dac : dac_;
     ++made_;
     // Never past the clock: a write may yet come for any instant before it.
     renderer_->RenderUntil(
@@ -99,7 +97,8 @@ void VideoRecorder::SendFramesBefore(std::uint64_t slot) {
 }
 
 void VideoRecorder::SendFrame() {
-  if (!failed()) output_->TakeFrame(held_[frames_ % held_.size()]);
+  if (const HeldFrame& held = held_[frames_ % held_.size()]; !failed())
+    output_->TakeFrame(held.screen, held.dac);
   ++frames_;
 }
 

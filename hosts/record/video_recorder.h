@@ -74,12 +74,15 @@ class VideoRecorder : public SampleSink {
   std::unique_ptr<ChipRenderer> renderer_;
   std::unique_ptr<Leveller> leveller_;
   std::vector<std::int16_t> levelled_;
-  std::unique_ptr<VideoFrameMaker> maker_;
   VideoCover cover_;
   std::array<std::uint8_t, kScreenBytes> screen_{};  // the latest screen taken, black at first
   std::array<std::uint8_t, 768> dac_{};
   static constexpr std::uint64_t kHeldFrames = 3;
-  std::vector<std::vector<std::uint8_t>> held_;  // made, not yet sent, by frame number
+  struct HeldFrame {
+    std::array<std::uint8_t, kScreenBytes> screen;
+    std::array<std::uint8_t, 768> dac;
+  };
+  std::vector<HeldFrame> held_;  // not yet sent, by frame number
   std::uint64_t made_ = 0;
   std::uint64_t frames_ = 0;        // of the run, sent so far
   std::uint64_t cover_frames_ = 0;  // held before the run
