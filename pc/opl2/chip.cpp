@@ -1,6 +1,7 @@
 #include "pc/opl2/chip.h"
 
 #include <algorithm>
+#include <utility>
 
 #include "pc/opl2/registers.h"
 
@@ -320,38 +321,63 @@ bool Chip::KeyEventPending() const {
                      [](const Operator& op) { return op.key_event != KeyEvent::kNone; });
 }
 
-// The modulators' feedback makes each a chain from one sample to the next; the nine chains are
-// independent, so they are interleaved sample by sample. Each channel's row of `modulation`
-// starts with the modulator's two outputs before the run, which feed back like the rest. The
-// loop holds each phase in the top 19 bits of a word, so the wave index is its top ten bits
-// and the feedback, multiplied up there (by 0 at FB 0) with the bits below its point cleared,
-// is added to it before they are taken.
-void Chip::RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation) {
-  constexpr unsigned kUnused = 32 - 19;
-  constexpr unsigned kIndexShift = kUnused + kPhaseToWave;
-  constexpr std::uint32_t kIndexBits = ~0u << kIndexShift;
-  std::uint32_t phases[kChannels][kLongestRun];
+// The channels whose two operators stay at full attenuation throughout the run, one bit each.
+std::uint32_t Chip::SilentChannels() const {
+  std::uint32_t silent = 0;
+  for (int ch = 0; ch < kChannels; ++ch) {
+    if (row_value_[2 * ch] == kSilentLog && row_value_[2 * ch + 1] == kSilentLog)
+      silent |= 1u << ch;
+  }
+  return silent;
+}
+
+// The modulators' feedback makes each a chain from one sample to the next; the sounding
+// channels' chains are independent, so they are interleaved sample by sample. Each channel's row
+// of `modulation` starts with the modulator's two outputs before the run, which feed back like
+// the rest. The loop holds each phase in the top 19 bits of a word, so the wave index is its top
+// ten bits and the feedback, multiplied up there (by 0 at FB 0) with the bits below its point
+// cleared, is added to it before they are taken. Silent channels' rows are filled apart.
+std::uint32_t Chip::RunModulators(std::size_t n, const Attenuations& attenuation,
+                                  Modulations& modulation, std::uint32_t silent) {
+  std::uint32_t still = 0;
+  Phases phases;
   std::uint32_t feedback_scale[kChannels];
   const std::uint16_t* waves[kChannels];
+  const std::uint16_t* levels[kChannels];
+  std::int32_t* rows[kChannels];
+  int sounding = 0;
   for (int ch = 0; ch < kChannels; ++ch) {
     const Operator& mod = modulator(ch);
+    modulation[ch][0] = mod.previous;
+    modulation[ch][1] = mod.out;
+    if (silent >> ch & 1) {
+      if (SilentModulator(ch, n, modulation[ch])) still |= 1u << ch;
+      continue;
+    }
     const Channel& c = channels_[ch];
     const std::uint32_t p = mod.phase << kUnused;
     const std::uint32_t s = mod.step << kUnused;
-    for (std::size_t i = 0; i < n; ++i) phases[ch][i] = p + static_cast<std::uint32_t>(i) * s;
-    feedback_scale[ch] = c.feedback_mask ? 1u << (kIndexShift - c.feedback_shift) : 0;
-    waves[ch] = mod.wave;
-    modulation[ch][0] = mod.previous;
-    modulation[ch][1] = mod.out;
+    for (std::size_t i = 0; i < n; ++i) phases[sounding][i] = p + static_cast<std::uint32_t>(i) * s;
+    feedback_scale[sounding] = c.feedback_mask ? 1u << (kIndexShift - c.feedback_shift) : 0;
+    waves[sounding] = mod.wave;
+    levels[sounding] = attenuation[2 * ch];
+    rows[sounding] = modulation[ch];
+    ++sounding;
   }
-  for (std::size_t i = 0; i < n; ++i) {
-    for (int ch = 0; ch < kChannels; ++ch) {
-      std::int32_t* m = modulation[ch] + i;  // the two outputs before, then this one
-      const std::uint32_t self =
-          static_cast<std::uint32_t>(m[0] + m[1]) * feedback_scale[ch] & kIndexBits;
-      const std::uint16_t entry = waves[ch][(phases[ch][i] + self) >> kIndexShift];
-      m[2] = WaveOutput(*tables_, entry, attenuation[2 * ch][i]);
-    }
+  if (sounding == 1) {
+    RunOneModulator(n, phases[0], feedback_scale[0], waves[0], levels[0], rows[0]);
+  } else {
+    // As many chains as sound, known when compiling so that the loop over them unrolls.
+    static constexpr auto kRuns = [] {
+      using Run = decltype(&Chip::RunInterleaved<kChannels>);
+      std::array<Run, kChannels + 1> runs{};
+      [&]<int... k>(std::integer_sequence<int, k...>) {
+        ((runs[k] = &Chip::RunInterleaved<k>), ...);
+      }
+      (std::make_integer_sequence<int, kChannels + 1>{});
+      return runs;
+    }();
+    (this->*kRuns[sounding])(n, phases, feedback_scale, waves, levels, rows);
   }
   for (int ch = 0; ch < kChannels; ++ch) {
     Operator& mod = modulator(ch);
@@ -359,20 +385,125 @@ void Chip::RunModulators(std::size_t n, const Attenuations& attenuation, Modulat
     mod.previous = modulation[ch][n];
     mod.out = modulation[ch][n + 1];
   }
+  return still;
+}
+
+// The chains side by side: while one waits on its tables the others go on.
+template <int kSounding>
+void Chip::RunInterleaved(std::size_t n, const Phases& phases, const std::uint32_t* feedback_scale,
+                          const std::uint16_t* const* waves, const std::uint16_t* const* levels,
+                          std::int32_t* const* rows) const {
+  for (std::size_t i = 0; i < n; ++i) {
+    for (int k = 0; k < kSounding; ++k) {
+      std::int32_t* m = rows[k] + i;  // the two outputs before, then this one
+      const std::uint32_t self =
+          static_cast<std::uint32_t>(m[0] + m[1]) * feedback_scale[k] & kIndexBits;
+      const std::uint16_t entry = waves[k][(phases[k][i] + self) >> kIndexShift];
+      m[2] = WaveOutput(*tables_, entry, levels[k][i]);
+    }
+  }
+}
+
+// One chain alone can hide nothing behind it, so its last two outputs stay in registers: each
+// sample waits only on its two table reads.
+void Chip::RunOneModulator(std::size_t n, const std::uint32_t* phases, std::uint32_t feedback_scale,
+                           const std::uint16_t* wave, const std::uint16_t* levels,
+                           std::int32_t* row) const {
+  std::int32_t before = row[0];
+  std::int32_t last = row[1];
+  for (std::size_t i = 0; i < n; ++i) {
+    const std::uint32_t self =
+        static_cast<std::uint32_t>(before + last) * feedback_scale & kIndexBits;
+    const std::int32_t out =
+        WaveOutput(*tables_, wave[(phases[i] + self) >> kIndexShift], levels[i]);
+    row[i + 2] = out;
+    before = last;
+    last = out;
+  }
+}
+
+// At full attenuation only a sine's negative half is heard, as -1; the other waveforms have
+// none. The half is the phase's top bit, unless the feedback moves the phase back by its one
+// step of the wave (at most, at full attenuation) across the start of a half: only those few
+// samples go one by one, in order, as each reads the two outputs before it. True when every
+// output is the same, as for a phase that stands still.
+bool Chip::SilentModulator(int ch, std::size_t n, std::int32_t* m) {
+  const Operator& mod = modulator(ch);
+  std::int32_t* out = m + 2;
+  const auto count = static_cast<std::uint32_t>(n);
+  if (mod.wave != tables_->wave[0].data()) {
+    std::fill_n(out, n, 0);
+    return true;
+  }
+  const std::uint32_t p0 = mod.phase;
+  const std::uint32_t s = mod.step;
+  const bool feedback = channels_[ch].feedback_mask != 0;
+  if (s == 0 && !(feedback && (p0 & kHalfStart) == 0)) {
+    std::fill_n(out, n, -static_cast<std::int32_t>(p0 >> (kPhaseBits - 1) & 1));
+    return true;
+  }
+  std::uint32_t starts = 0;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t p = p0 + i * s;
+    out[i] = -static_cast<std::int32_t>(p >> (kPhaseBits - 1) & 1);
+    starts |= static_cast<std::uint32_t>((p & kHalfStart) == 0);
+  }
+  if (starts == 0 || !feedback) return false;
+  for (std::uint32_t i = 0; i < count; ++i) {
+    const std::uint32_t p = p0 + i * s;
+    if ((p & kHalfStart) == 0 && (m[i] | m[i + 1]) != 0) out[i] = out[i] == 0 ? -1 : 0;
+  }
+  return false;
+}
+
+// A silent channel's carrier, moved by its modulator's -1s as they come (not at all in additive
+// connection, where the modulator is heard instead). A carrier standing still under a modulator
+// that gives one output throughout adds one value throughout, most often none.
+void Chip::AddSilentCarrier(int ch, std::size_t n, const std::int32_t* m, bool modulator_still,
+                            std::int32_t* now, std::int32_t* heard) {
+  Operator& car = carrier(ch);
+  const std::int32_t fm = channels_[ch].fm_mask;
+  const auto count = static_cast<std::uint32_t>(n);
+  const bool sine = car.wave == tables_->wave[0].data();
+  const std::uint32_t p0 = car.phase;
+  const std::uint32_t s = car.step;
+  const auto heard_at = [&](std::uint32_t p, std::int32_t moved) {
+    const std::uint32_t index = (p >> kPhaseToWave) + static_cast<std::uint32_t>(moved & fm);
+    return sine ? -static_cast<std::int32_t>(index >> 9 & 1) : 0;
+  };
+  if (modulator_still && s == 0) {
+    const std::int32_t v = heard_at(p0, m[0]);
+    const std::int32_t a = m[0] & ~fm;
+    if (v != 0)
+      for (std::uint32_t i = 0; i < count; ++i) heard[i] += v;
+    if (a != 0)
+      for (std::uint32_t i = 0; i < count; ++i) now[i] += a;
+    return;
+  }
+  if (fm == 0)
+    for (std::uint32_t i = 0; i < count; ++i) now[i] += m[i];
+  if (sine)
+    for (std::uint32_t i = 0; i < count; ++i) heard[i] += heard_at((p0 + i * s) & kPhaseMask, m[i]);
+  car.phase = (p0 + count * s) & kPhaseMask;
 }
 
 // Channels 6-8's carriers go to `late`, heard a sample later. In additive connection the
 // modulator is heard as well and moves its carrier not at all.
 void Chip::AddCarriers(std::size_t n, const Attenuations& attenuation,
-                       const Modulations& modulation, std::int32_t* now, std::int32_t* late) {
+                       const Modulations& modulation, std::uint32_t silent, std::uint32_t still,
+                       std::int32_t* now, std::int32_t* late) {
   static constexpr std::int32_t kUnmoved[kLongestRun] = {};
   for (int ch = 0; ch < kChannels; ++ch) {
     const std::int32_t* m = modulation[ch] + 2;
+    std::int32_t* heard = ch >= kFirstLateChannel ? late : now;
+    if (silent >> ch & 1) {
+      AddSilentCarrier(ch, n, m, still >> ch & 1, now, heard);
+      continue;
+    }
     if (channels_[ch].fm_mask == 0) {
       for (std::size_t i = 0; i < n; ++i) now[i] += m[i];
       m = kUnmoved;
     }
-    std::int32_t* heard = ch >= kFirstLateChannel ? late : now;
     carrier(ch).AddRun(*tables_, n, attenuation[2 * ch + 1], m, heard);
   }
 }
@@ -406,11 +537,12 @@ void Chip::TrackEnvelopes(std::size_t n) {
 // off and the LFO's output still: every operator's step and the tremolo hold throughout.
 void Chip::RenderRun(std::int16_t* out, std::size_t n) {
   TrackEnvelopes(n);
+  const std::uint32_t silent = SilentChannels();
   Modulations modulation;
-  RunModulators(n, attenuation_, modulation);
+  const std::uint32_t still = RunModulators(n, attenuation_, modulation, silent);
   std::int32_t now[kLongestRun] = {};
   std::int32_t late[kLongestRun + 1] = {late_carriers_};
-  AddCarriers(n, attenuation_, modulation, now, late + 1);
+  AddCarriers(n, attenuation_, modulation, silent, still, now, late + 1);
   late_carriers_ = late[n];
   for (std::size_t i = 0; i < n; ++i) {
     const std::int32_t sum = now[i] + late[i];

@@ -75,9 +75,29 @@ class Chip {
   using Modulations = std::int32_t[kChannels][kLongestRun + 2];
   void TrackEnvelopes(std::size_t n);
   void RenderRun(std::int16_t* out, std::size_t n);
-  void RunModulators(std::size_t n, const Attenuations& attenuation, Modulations& modulation);
+  std::uint32_t SilentChannels() const;
+  // Returns the silent channels whose modulator gives one output throughout.
+  std::uint32_t RunModulators(std::size_t n, const Attenuations& attenuation,
+                              Modulations& modulation, std::uint32_t silent);
+  // The modulators' phases over a run, held in the top 19 bits of a word: the wave index is
+  // then the top ten bits.
+  static constexpr unsigned kUnused = 32 - kPhaseBits;
+  static constexpr unsigned kIndexShift = kUnused + kPhaseToWave;
+  static constexpr std::uint32_t kIndexBits = ~0u << kIndexShift;
+  using Phases = std::uint32_t[kChannels][kLongestRun];
+  template <int kSounding>
+  void RunInterleaved(std::size_t n, const Phases& phases, const std::uint32_t* feedback_scale,
+                      const std::uint16_t* const* waves, const std::uint16_t* const* levels,
+                      std::int32_t* const* rows) const;
+  void RunOneModulator(std::size_t n, const std::uint32_t* phases, std::uint32_t feedback_scale,
+                       const std::uint16_t* wave, const std::uint16_t* levels,
+                       std::int32_t* row) const;
+  bool SilentModulator(int ch, std::size_t n, std::int32_t* m);
+  void AddSilentCarrier(int ch, std::size_t n, const std::int32_t* m, bool modulator_still,
+                        std::int32_t* now, std::int32_t* heard);
   void AddCarriers(std::size_t n, const Attenuations& attenuation, const Modulations& modulation,
-                   std::int32_t* now, std::int32_t* late);
+                   std::uint32_t silent, std::uint32_t still, std::int32_t* now,
+                   std::int32_t* late);
   void MoveOn(std::size_t n);
 
   const Tables* tables_;

@@ -5,8 +5,11 @@
 
 namespace pc::opl2 {
 
-inline constexpr std::uint32_t kPhaseMask = (1u << 19) - 1;
+inline constexpr unsigned kPhaseBits = 19;
+inline constexpr std::uint32_t kPhaseMask = (1u << kPhaseBits) - 1;
 inline constexpr unsigned kPhaseToWave = 9;  // accumulator bits below the 10-bit wave index
+// The wave index's bits below its half bit: all clear where a half starts.
+inline constexpr std::uint32_t kHalfStart = 0x1FFu << kPhaseToWave;
 
 // Increment per sample, so a note sounds at F * 2^block * MULT * rate / 2^20.
 constexpr std::uint32_t PhaseStep(std::uint32_t fnumber, std::uint8_t block,
