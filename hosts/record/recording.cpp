@@ -170,6 +170,9 @@ bool Recording::CheckStop(Machine& m) {
   stopped_ = true;
   stopped_at_ = m.now();
   trace_pending_ = false;
+  // A second signal while the video is being completed is counted, not fatal: ffmpeg would
+  // complete the video beside its name with no one left to put it in place.
+  if (stop_signal_ != 0 && video_ != nullptr) os::CountFurtherStopSignals();
   CloseOutputs(m);
   if (stopped_callback_) stopped_callback_();
   return true;
