@@ -68,7 +68,9 @@ std::string CodeOf(char32_t c) {
 // A character as a message shows it: 'c' (U+XXXX), or NAME (U+XXXX) when it draws nothing.
 std::string Shown(char32_t c) {
   if (const auto name = InvisibleName(c)) return std::string(*name) + " (" + CodeOf(c) + ")";
-  return "'" + Utf8(c) + "' (" + CodeOf(c) + ")";
+  std::string shown(1, '\'');
+  shown.append(Utf8(c)).append("' (").append(CodeOf(c)).append(")");
+  return shown;
 }
 
 std::string Plural(std::size_t n, std::string_view one, std::string_view many) {
