@@ -27,6 +27,8 @@ constexpr Type kPicture = {'P', 'I', 'C', 'T'};
 constexpr Type kTune = {'T', 'U', 'N', 'E'};
 constexpr Type kLogo = {'L', 'O', 'G', 'O'};
 constexpr Type kTitle = {'T', 'I', 'T', 'L'};
+constexpr Type kWords = {'W', 'R', 'D', 'S'};
+constexpr std::uint8_t kWrapped = 1, kCentred = 2;
 constexpr Type kEnd = {'E', 'N', 'D', ' '};
 
 void Put32(std::vector<std::uint8_t>& out, std::uint32_t v) {
@@ -71,6 +73,8 @@ std::string CheckItem(const Type& type, std::span<const std::uint8_t> body) {
   if (type == kTitle)
     problem =
         CheckTitleWords(std::string_view(reinterpret_cast<const char*>(body.data()), body.size()));
+  if (type == kWords && (body.empty() || (body[0] & ~(kWrapped | kCentred)) != 0))
+    problem = "the words' layout flags are not 0-3";
   return problem.empty() ? problem : "chunk " + Name(type) + ": " + problem;
 }
 
@@ -81,6 +85,7 @@ std::vector<std::uint8_t>* Slot(Card& card, const Type& type) {
   if (type == kTune) return &card.tune;
   if (type == kLogo) return &card.logo;
   if (type == kTitle) return &card.title;
+  if (type == kWords) return &card.words;
   return nullptr;
 }
 
@@ -107,6 +112,29 @@ bool SplitFont(Card& card, std::string& problem) {
   }
   card.font.resize(kFontBytes);
   return true;
+}
+
+// The WRDS chunk: the layout flags, then the words.
+std::vector<std::uint8_t> WordsChunk(const Card& card) {
+  std::vector<std::uint8_t> body{static_cast<std::uint8_t>((card.layout.wrap ? kWrapped : 0) |
+                                                           (card.layout.center ? kCentred : 0))};
+  body.insert(body.end(), card.words.begin(), card.words.end());
+  return body;
+}
+
+// A WRDS chunk read into the card's words and layout: the words must give its text and font.
+bool CheckWords(Card& card, std::string& problem) {
+  if (card.words.empty()) return true;
+  card.layout = {.wrap = (card.words[0] & kWrapped) != 0,
+                 .center = (card.words[0] & kCentred) != 0};
+  card.words.erase(card.words.begin());
+  const TextResult words = ConvertText(card.words, card.layout);
+  if (!words.ok())
+    problem = "chunk " + Name(kWords) + ": " + Describe("the words", words.problems.front());
+  else if (words.greeting != card.text || words.font != card.font ||
+           words.characters != card.characters)
+    problem = "chunk " + Name(kWords) + ": the words do not give the card's text";
+  return problem.empty();
 }
 
 bool CheckText(Card& card, std::string& problem) {
@@ -161,7 +189,7 @@ bool Read(std::span<const std::uint8_t> bytes, Card& card, std::string& problem)
         problem = "bytes after the END chunk";
         return false;
       }
-      return CheckText(card, problem);
+      return CheckText(card, problem) && CheckWords(card, problem);
     }
     std::vector<std::uint8_t>* slot = Slot(card, type);
     if (slot == nullptr) {
@@ -188,6 +216,7 @@ std::vector<std::uint8_t> WriteCard(const Card& card) {
   if (!card.tune.empty()) PutChunk(out, kTune, card.tune);
   if (!card.logo.empty()) PutChunk(out, kLogo, card.logo);
   if (!card.title.empty()) PutChunk(out, kTitle, card.title);
+  if (!card.words.empty()) PutChunk(out, kWords, WordsChunk(card));
   PutChunk(out, kEnd, {});
   return out;
 }

@@ -11,6 +11,9 @@
 //             "TUNE" the module
 //             "LOGO" the burning logo's 64,000 bytes, drawn from a title of one's own
 //             "TITL" that title's words, UTF-8, so the card can be opened to be changed
+//             "WRDS" the text's words as typed, so the card opens to them: a byte of layout
+//                    flags (1 wrapped, 2 centred), then UTF-8; they must give the TEXT and
+//                    FONT chunks as the text's option lays them out
 //             "END " length 0, the last chunk; nothing may follow it
 //
 // Each type appears at most once, in any order; one that is missing means the built-in item.
@@ -22,6 +25,8 @@
 #include <span>
 #include <string>
 #include <vector>
+
+#include "greeting/text.h"
 
 namespace greeting {
 
@@ -36,6 +41,8 @@ struct Card {
   std::vector<std::uint8_t> tune;
   std::vector<std::uint8_t> logo;
   std::vector<std::uint8_t> title;  // UTF-8
+  std::vector<std::uint8_t> words;  // the text's words as typed, UTF-8; empty: not kept
+  TextOptions layout;               // with words: how they were laid out
 };
 
 std::vector<std::uint8_t> WriteCard(const Card& card);

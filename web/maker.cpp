@@ -136,6 +136,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_write_card(const std::uint8_t* te
     items.text = std::move(converted.greeting);
     items.font = std::move(converted.font);
     items.characters = std::move(converted.characters);
+    items.words = Copy(text, text_size);
+    items.layout = Layout(layout);
   }
   items.picture = Copy(picture, picture_size);
   items.tune = Copy(tune, tune_size);

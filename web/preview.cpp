@@ -87,17 +87,26 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_preview_step() {
   return reinterpret_cast<const std::uint8_t*>(p.rgba.data());
 }
 
-// A part of the card loaded last, for the page to edit: 0 its words as UTF-8 (empty when it
-// has the built-in text), 1 its picture, 2 its tune (empty when built in); the length in *size.
+// A part of the card loaded last, for the page to edit: 0 its words as UTF-8, as typed where
+// the card keeps them (empty when it has the built-in text), 1 its picture, 2 its tune (empty
+// when built in), 3 its layout flags as one byte (1 wrapped, 2 centred; empty when the card
+// keeps only the laid-out lines); the length in *size.
 EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_preview_part(int kind, int* size) {
   static std::vector<std::uint8_t> words;
   const greeting::Card& card = Current().card;
   const std::vector<std::uint8_t>* part = kind == 1   ? &card.picture
                                           : kind == 2 ? &card.tune
                                                       : &words;
-  if (kind == 0) {
+  if (kind == 0 && !card.words.empty()) {
+    words = card.words;
+  } else if (kind == 0) {
     const std::string utf8 = greeting::WordsOf(card.text, card.characters);
     words.assign(utf8.begin(), utf8.end());
+  } else if (kind == 3) {
+    words.clear();
+    if (!card.words.empty())
+      words.push_back(
+          static_cast<std::uint8_t>((card.layout.wrap ? 1 : 0) | (card.layout.center ? 2 : 0)));
   }
   *size = static_cast<int>(part->size());
   return part->data();

@@ -54,6 +54,13 @@ bool OwnGreeting::LoadText(const std::string& path, const greeting::TextOptions&
   greeting::TextResult text = greeting::ConvertText(bytes, options);
   for (const greeting::Problem& p : text.problems) problems.push_back(greeting::Describe(name, p));
   if (!text.ok()) return false;
+  // The words as typed go into a card, to be opened and changed; UTF-16 is kept as UTF-8.
+  words_.clear();
+  for (const char32_t c : greeting::DecodeText(bytes).characters) {
+    const std::string utf8 = greeting::Utf8(c);
+    words_.insert(words_.end(), utf8.begin(), utf8.end());
+  }
+  layout_ = options;
   text_ = std::move(text.greeting);
   font_ = std::move(text.font);
   characters_ = std::move(text.characters);
@@ -112,6 +119,8 @@ bool OwnGreeting::LoadCard(const std::string& path, std::vector<std::string>& pr
   tune_ = std::move(card.tune);
   logo_ = std::move(card.logo);
   title_ = std::move(card.title);
+  words_ = std::move(card.words);
+  layout_ = card.layout;
   return true;
 }
 
@@ -131,7 +140,9 @@ greeting::Card OwnGreeting::AsCard() const {
           {in_use.picture.begin(), in_use.picture.end()},
           {in_use.tune.begin(), in_use.tune.end()},
           logo_,
-          title_};
+          title_,
+          words_,
+          layout_};
 }
 
 std::uint64_t HeadlessEscapeRetrace(std::span<const std::uint8_t> text) {

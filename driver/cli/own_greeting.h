@@ -40,6 +40,8 @@ class OwnGreeting {
   std::vector<std::uint8_t> tune_;
   std::vector<std::uint8_t> logo_;
   std::vector<std::uint8_t> title_;  // UTF-8
+  std::vector<std::uint8_t> words_;  // the text's words as typed, UTF-8
+  greeting::TextOptions layout_;
 };
 
 // The retrace at which a headless run presses Escape when its key script has none: when the

@@ -4,6 +4,7 @@
 #include <iterator>
 #include <vector>
 
+#include "base/crc32.h"
 #include "data/builtin.h"
 #include "greeting/card.h"
 #include "greeting/text.h"
@@ -51,6 +52,20 @@ TEST(CardTest, RoundTripKeepsEveryByte) {
   ASSERT_TRUE(ReadCard(WriteCard(titled), back, problem)) << problem;
   EXPECT_EQ(back.logo, titled.logo);
   EXPECT_EQ(back.title, titled.title);
+
+  // The words as typed and their layout travel beside the laid-out text they give.
+  const std::string typed = "  Happy International Women's Day, dear Mum and Gran!\r\n";
+  Card worded;
+  worded.layout = {.wrap = true, .center = true};
+  TextResult laid_out =
+      ConvertText(std::vector<std::uint8_t>(typed.begin(), typed.end()), worded.layout);
+  worded.text = laid_out.greeting;
+  worded.font = laid_out.font;
+  worded.characters = laid_out.characters;
+  worded.words.assign(typed.begin(), typed.end());
+  ASSERT_TRUE(ReadCard(WriteCard(worded), back, problem)) << problem;
+  EXPECT_EQ(back.words, worded.words);
+  EXPECT_TRUE(back.layout.wrap && back.layout.center);
 
   Card text_only;
   text_only.text = card.text;
@@ -173,6 +188,30 @@ TEST(CardTest, ItemsAreCheckedAsTheirOptionsCheckThem) {
   EXPECT_EQ(Problem(smearing),
             "chunk 'TEXT': line 1: the glyph of code 32 (H) reaches the bottom of its cell and "
             "would smear up the screen");
+  // Words kept in a card give its text as --text lays them out, or the card is refused.
+  Card unlike = full;
+  unlike.words = {'H', 'i'};
+  EXPECT_EQ(Problem(unlike), "chunk 'WRDS': the words do not give the card's text");
+  Card tabbed = full;
+  tabbed.words = {'\t'};
+  EXPECT_EQ(Problem(tabbed),
+            "chunk 'WRDS': the words:1:1: a tab; use spaces (the scroller has no tab stops)");
+  Card unwrapped = full;
+  unwrapped.words = {'H', 'i'};
+  unwrapped.layout.wrap = false;
+  auto flags = WriteCard(unwrapped);
+  const std::string words_type = "WRDS";
+  const auto at = std::search(flags.begin(), flags.end(), words_type.begin(), words_type.end());
+  ASSERT_NE(at, flags.end());
+  at[8] = 4;  // a flag no layout has; the CRC made again
+  const std::uint32_t crc =
+      base::Crc32(std::span(&at[8], 3), base::Crc32(std::span(&at[0], 4)));
+  for (int k = 0; k < 4; ++k) at[11 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
+  Card back;
+  std::string problem;
+  EXPECT_FALSE(ReadCard(flags, back, problem));
+  EXPECT_EQ(problem, "chunk 'WRDS': the words' layout flags are not 0-3");
+
   // A code of the text stands for a character --text takes.
   const struct {
     char32_t c;

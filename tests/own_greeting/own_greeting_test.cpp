@@ -519,6 +519,19 @@ TEST_F(OwnGreeting, ACardKeepsTheGreetingAndADamagedOneIsRefused) {
   EXPECT_EQ(ReadBytes(dir_ / "dad/font.raw"), dad_text.font);
   EXPECT_EQ(ReadBytes(dir_ / "dad/tune.rad"), ReadBytes(dir_ / "own/tune.rad"));
 
+  // The card keeps the words as typed and their layout, through a card saved from a card too.
+  const std::string long_line = "Happy International Women's Day, dear Mum and Gran!\n";
+  Write("long.txt", long_line);
+  ASSERT_EQ(Vesna("--text long.txt --center --save-card long.vesna").status, 0);
+  ASSERT_EQ(Vesna("--card long.vesna --save-card again.vesna").status, 0);
+  for (const char* name : {"long.vesna", "again.vesna"}) {
+    greeting::Card kept;
+    std::string problem;
+    ASSERT_TRUE(greeting::ReadCard(ReadBytes(dir_ / name), kept, problem)) << problem;
+    EXPECT_EQ(std::string(kept.words.begin(), kept.words.end()), long_line) << name;
+    EXPECT_TRUE(kept.layout.wrap && kept.layout.center) << name;
+  }
+
   const Bytes card = ReadBytes(dir_ / "mum.vesna");
   Write("cut.vesna", Bytes(card.begin(), card.end() - 5));
   Result r = Vesna("--headless --card cut.vesna --trace t.txt");

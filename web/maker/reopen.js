@@ -21,8 +21,11 @@ export function openCard(bytes, name) {
       const at = program._vesna_preview_part(kind, size);
       return program.HEAPU8.slice(at, at + program.HEAP32[size >> 2]);
     };
-    const [words, picture, tune] = [part(0), part(1), part(2)];
+    const [words, picture, tune, layout] = [part(0), part(1), part(2), part(3)];
     $('text').value = decoder.decode(words);
+    // A card keeps the words as typed and their layout; an older one only the laid-out lines.
+    $('wrap').checked = layout.length === 0 || (layout[0] & 1) !== 0;
+    $('center').checked = layout.length > 0 && (layout[0] & 2) !== 0;
     state.picture = picture.length > 0 ? picture : null;
     state.photo = null;
     state.pictureName = `the picture of ${name}`;
@@ -30,8 +33,6 @@ export function openCard(bytes, name) {
   } finally {
     program._free(size);
   }
-  $('wrap').checked = true;
-  $('center').checked = false;
   $('use-photo').checked = state.picture !== null;
   $('use-lilies').checked = state.picture === null;
   $('picture').value = '';
