@@ -75,6 +75,7 @@ void ContinueInto(void* far_address) {
 
 Vector FromFar(dos::FarAddress far) {
   const std::uint32_t packed = (std::uint32_t{far.segment} << 16) | far.offset;
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): a far address kept in a pointer, never followed
   return {&ContinueInto, reinterpret_cast<void*>(static_cast<std::uintptr_t>(packed))};
 }
 

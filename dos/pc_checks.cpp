@@ -140,7 +140,10 @@ void CheckThePc() {
     PrintText(message);
     EndWith(1);
   }
-  std::memset(__bss_start, 0, static_cast<std::size_t>(__bss_end - __bss_start));
+  // The two ends are the linker's symbols, not one array: their distance is taken as addresses.
+  std::memset(
+      __bss_start, 0,
+      reinterpret_cast<std::uintptr_t>(__bss_end) - reinterpret_cast<std::uintptr_t>(__bss_start));
   if (!AdlibAnswers()) {
     PrintMessage("No AdLib answers at port 388h: vesna plays without its music.\r\n");
     WaitToBeRead();

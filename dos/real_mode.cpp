@@ -20,6 +20,7 @@ FarAddress ToFar(const void* pointer) {
 
 // Offsets wrap at 4 GiB, so one below the program's base is reached as well.
 void* FromPhysical(std::uint32_t physical) {
+  // NOLINTNEXTLINE(performance-no-int-to-ptr): memory is reached by its physical address here
   return reinterpret_cast<void*>(physical - (std::uint32_t{ProgramSegment()} << 4));
 }
 

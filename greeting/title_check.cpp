@@ -54,7 +54,7 @@ bool SplitTitle(std::string_view title, std::vector<std::u32string>& lines, std:
         i += marks;
       }
     }
-    if (c == '\t' || c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
       problem = "the title holds " + Shown(c) + ", a control character";
       return false;
     }

@@ -122,7 +122,8 @@ TEST_F(OwnGreeting, ATextOfAnotherKindIsRefusedInOneLine) {
 TEST_F(OwnGreeting, TheScrollerDrawsAnOwnTextFromItsBytesAndFont) {
   const std::string text =
       "\xEF\xBB\xBFHello, Mum! \xE2\x99\xA5\r\n\r\n  С 8 Марта — мама! 🌷\r\nDzień Kobiet, perché "
-      "❤️\r\nChúc mừng 8/3, Phụ nữ Việt Nam 💐\r\nΧρόνια πολλά 🙂\r\nდედას გილოცავ!\r\n"
+      "❤️\r\nChúc mừng 8/3, Phụ nữ Việt Nam 💐\r\nΧρόνια πολλά 🙂\r\n"
+      "დედას გილოცავ!\r\n"
       "Մայրիկին շնորհավոր\r\n妈妈，节日快乐！";
   Write("mum.txt", text);
   ASSERT_EQ(Vesna("--headless --text mum.txt --dump-data data").status, 0);
@@ -631,8 +632,7 @@ TEST_F(OwnGreeting, ATitleBurnsInTheLogoAndStandsOnTheLilies) {
 
   const Result r = Vesna("--headless --title '🦄' --trace t.txt");
   EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.err.rfind("--title: '🦄' (U+1F984) is not in the title's fonts", 0), 0u)
-      << r.err;
+  EXPECT_EQ(r.err.rfind("--title: '🦄' (U+1F984) is not in the title's fonts", 0), 0u) << r.err;
 }
 
 }  // namespace
