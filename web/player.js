@@ -200,6 +200,9 @@ function stopClockNews() {
 
 function ended({console: text, trace}) {
   stopClockNews();
+  document.body.classList.remove('playing');
+  $('pause').hidden = true;
+  wakeBar();
   $('text-screen').textContent = text; // the credits, already UTF-8
   $('text-screen').hidden = false;
   screen.hidden = true;
@@ -209,10 +212,41 @@ function ended({console: text, trace}) {
   }
 }
 
-async function pause(hidden) {
-  if (hidden) engine.postMessage({type: 'pause', paused: true});
-  await fadeSound(hidden, kSoundWaitMs);
-  if (!hidden) engine.postMessage({type: 'pause', paused: false});
+// The run pauses while the page is hidden or she paused it (the Pause button, Space or P), and
+// goes on when neither holds.
+let pausedByHand = false;
+let paused = false;
+async function pause() {
+  const next = pausedByHand || document.hidden;
+  if (next === paused) return;
+  paused = next;
+  $('pause').textContent = pausedByHand ? 'Go on' : 'Pause';
+  if (next) engine.postMessage({type: 'pause', paused: true});
+  await fadeSound(next, kSoundWaitMs);
+  if (!next) engine.postMessage({type: 'pause', paused: false});
+}
+
+function togglePause() {
+  pausedByHand = !pausedByHand;
+  pause();
+}
+
+// --- the bar: out of the picture while the intro plays, back on a move, a tap or a key ---
+const kBarRestMs = 3000;
+let barTimer = null;
+function wakeBar() {
+  $('controls').classList.remove('resting');
+  clearTimeout(barTimer);
+  const open = !$('send-more').hidden;
+  if (document.body.classList.contains('playing') && !open)
+    barTimer = setTimeout(() => $('controls').classList.add('resting'), kBarRestMs);
+}
+
+function toggleVideo() {
+  const open = $('send-more').hidden;
+  $('send-more').hidden = !open;
+  $('video-open').setAttribute('aria-expanded', String(open));
+  wakeBar();
 }
 
 function toggleFullscreen() {
@@ -246,7 +280,23 @@ function listen() {
     },
     toggleFullscreen,
   );
-  document.addEventListener('visibilitychange', () => pause(document.hidden));
+  document.addEventListener('visibilitychange', pause);
+  document.addEventListener('keydown', (event) => {
+    if (
+      (event.code === 'Space' || event.code === 'KeyP') &&
+      !event.repeat &&
+      event.target === document.body
+    ) {
+      event.preventDefault();
+      togglePause();
+    }
+  });
+  for (const type of ['pointermove', 'pointerdown', 'keydown'])
+    document.addEventListener(type, wakeBar);
+  $('pause').hidden = false;
+  $('pause').addEventListener('click', togglePause);
+  document.body.classList.add('playing');
+  wakeBar();
 }
 
 // For the browser tests: the engine's counts of refreshes, frames drawn and frames late, and
@@ -257,5 +307,10 @@ window.vesnaStats = (reset = false) =>
 $('fullscreen').addEventListener('click', toggleFullscreen);
 if (!document.documentElement.requestFullscreen) $('fullscreen').textContent = 'Full window';
 // The video of the greeting this page plays (the single file has no such offer).
-if (offline === null) offerVideo(() => ownGreeting(offline, params));
+if (offline === null) {
+  offerVideo(() => ownGreeting(offline, params));
+  $('video-open').addEventListener('click', toggleVideo);
+} else {
+  $('video-open').hidden = true;
+}
 openEngine();

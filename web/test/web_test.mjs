@@ -16,6 +16,7 @@ import {playerTests} from './player_test.mjs';
 import {makerTests} from './maker_test.mjs';
 import {pictureTests} from './picture_test.mjs';
 import {videoTests} from './video_test.mjs';
+import {layoutTests} from './layout_test.mjs';
 
 const [site, vesna, screenshot] = process.argv.slice(2);
 const root = fileURLToPath(new URL('../../', import.meta.url));
@@ -138,6 +139,7 @@ try {
   await pictureTests(browser, origin, {openPage, scratch, vesna});
   await videoTests(browser, origin, {openPage, scratch, root, vesna});
   await realTime(browser, origin);
+  await layoutTests(browser, origin);
   await playerTests(browser, origin, {openPage, native});
   assert.deepEqual(problems, [], 'no page logs an error or a warning');
   console.log('ok: no console errors or warnings');
