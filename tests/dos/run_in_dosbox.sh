@@ -80,11 +80,11 @@ dosbox_wait_for() {
 }
 
 # dosbox_press_until KEY TEST: presses KEY until TEST succeeds: a key sent while DOSBox still
-# sets its window up is lost, and each press is given some seconds to take effect.
+# sets its window up is lost, and each press is given ten seconds to take effect.
 dosbox_press_until() {
   while dosbox_running; do
     dosbox_press "$1"
-    dosbox_wait_for "$2" 5 && return 0
+    dosbox_wait_for "$2" 10 && return 0
   done
   return 1
 }
