@@ -94,8 +94,9 @@ dosbox_press_until() {
 # DOSBox writes STARTED.TXT.
 dosbox_start_commands() {
   local dir=$1 capture=$2 window=""
+  # DOSBox leaves at once when its SDL cannot open the display, and is started again.
   dosbox_wait_for 'window=$(xdotool search --onlyvisible --class dosbox 2>/dev/null | head -n 1) &&
-    [ -n "$window" ]' || { echo "run_in_dosbox: DOSBox left before its window opened" >&2; return 1; }
+    [ -n "$window" ]' || return 1
   xdotool mousemove --window "$window" 100 100
   if [ "$capture" = 1 ]; then
     dosbox_press_until F9 'compgen -G "$dir/capture/*.avi" >/dev/null' ||
