@@ -7,17 +7,29 @@
 
 namespace pc {
 
-Gain::Gain(int tenths_of_db)
-    : factor_(std::llround(std::ldexp(std::pow(10.0, tenths_of_db / 200.0), kFractionBits))) {}
+namespace {
+
+std::int64_t Factor(int tenths_of_db, int fraction_bits) {
+  return std::llround(std::ldexp(std::pow(10.0, tenths_of_db / 200.0), fraction_bits));
+}
+
+}  // namespace
+
+Gain::Gain(int tenths_of_db) : factor_(Factor(tenths_of_db, kFractionBits)) {}
+
+void Gain::Set(int tenths_of_db) {
+  factor_.store(Factor(tenths_of_db, kFractionBits), std::memory_order_relaxed);
+}
 
 void Gain::Apply(std::int16_t* samples, std::size_t count) {
-  if (factor_ == std::int64_t{1} << kFractionBits) return;
+  const std::int64_t factor = factor_.load(std::memory_order_relaxed);
+  if (factor == std::int64_t{1} << kFractionBits) return;
   constexpr std::int64_t kHalf = std::int64_t{1} << (kFractionBits - 1);
   constexpr std::int64_t kHigh = std::numeric_limits<std::int16_t>::max();
   constexpr std::int64_t kLow = std::numeric_limits<std::int16_t>::min();
   std::uint64_t clipped = 0;
   for (std::size_t i = 0; i < count; ++i) {
-    const std::int64_t scaled = samples[i] * factor_;
+    const std::int64_t scaled = samples[i] * factor;
     std::int64_t v = (scaled >= 0 ? scaled + kHalf : scaled - kHalf) / (kHalf * 2);
     if (v > kHigh || v < kLow) {
       v = v > kHigh ? kHigh : kLow;

@@ -16,7 +16,9 @@ class Gain {
  public:
   // `tenths_of_db` from kQuietestTenthsOfDb to kLoudestTenthsOfDb; 0 leaves samples as they are.
   explicit Gain(int tenths_of_db = 0);
-  Gain(const Gain& other) : factor_(other.factor_) {}
+  Gain(const Gain& other) : factor_(other.factor_.load(std::memory_order_relaxed)) {}
+  // A new volume for the samples scaled from now on, from any thread.
+  void Set(int tenths_of_db);
 
   // Scales in place, rounding to nearest (halves away from zero).
   void Apply(std::int16_t* samples, std::size_t count);
@@ -26,7 +28,7 @@ class Gain {
 
  private:
   static constexpr int kFractionBits = 24;
-  std::int64_t factor_;                    // the gain times 2^24
+  std::atomic<std::int64_t> factor_;       // the gain times 2^24
   std::atomic<std::uint64_t> clipped_{0};  // written by the thread that renders, read by any
 };
 

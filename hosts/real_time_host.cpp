@@ -1,5 +1,6 @@
 #include "hosts/real_time_host.h"
 
+#include <algorithm>
 #include <thread>
 
 #include "os/stop_signals.h"
@@ -69,10 +70,41 @@ void RealTimeHost::KeyboardRead(Machine&, std::uint8_t code) {
   recording_.KeyboardRead(code);
 }
 
+namespace {
+
+// B0h-B8h hold each channel's key-on bit, and so whether it sounds.
+constexpr std::uint8_t kKeyOnRegister = 0xB0;
+constexpr std::uint8_t kKeyOn = 0x20;
+
+}  // namespace
+
 void RealTimeHost::OplWrite(const Instant& when, std::uint64_t tick, std::uint8_t reg,
                             std::uint8_t value) {
   recording_.OplWrite(when, tick, reg, value);
+  last_write_ = when;
+  if (reg >= kKeyOnRegister && reg < kKeyOnRegister + key_on_.size()) {
+    const int channel = reg - kKeyOnRegister;
+    key_on_[static_cast<std::size_t>(channel)] = value;
+    if (muted(channel)) value &= static_cast<std::uint8_t>(~kKeyOn);
+  }
   if (sound_ != nullptr && !stopped_) sound_->Push(when, reg, value);
+}
+
+void RealTimeHost::SetVolume(int volume_tenths) {
+  if (sound_ != nullptr) sound_->SetVolume(volume_tenths);
+}
+
+// The channel's key-on register written again at once (no earlier than the music's last
+// write, so the writes stay in order): a muted note is let go, a note heard again struck.
+void RealTimeHost::SetMuted(int channel, bool muted) {
+  if (channel < 0 || channel >= static_cast<int>(key_on_.size())) return;
+  const auto bit = static_cast<std::uint16_t>(1u << channel);
+  muted_ = static_cast<std::uint16_t>(muted ? muted_ | bit : muted_ & ~bit);
+  std::uint8_t value = key_on_[static_cast<std::size_t>(channel)];
+  if (muted) value &= static_cast<std::uint8_t>(~kKeyOn);
+  const Instant now = std::max(last_write_, DotInstant(wall_.Dot()));
+  if (sound_ != nullptr && !stopped_)
+    sound_->Push(now, static_cast<std::uint8_t>(kKeyOnRegister + channel), value);
 }
 
 void RealTimeHost::ConsoleWrite(std::string_view utf8) {

@@ -4,6 +4,7 @@
 // frame, its console), each overridden once, by the backend.
 #pragma once
 
+#include <array>
 #include <chrono>
 #include <cstdint>
 #include <memory>
@@ -17,6 +18,7 @@
 #include "hosts/sound_device.h"
 #include "hosts/wall_clock.h"
 #include "pc/host.h"
+#include "pc/opl2/chip.h"
 
 namespace pc {
 
@@ -41,6 +43,12 @@ class RealTimeHost : public Host {
   // For the window's and the terminal's keys: the page pauses its own clock, at the source.
   void SetPaused(bool paused);
   bool paused() const { return wall_.paused(); }
+  // The listener's own changes to what the speakers play (radplay's keys): the volume in tenths
+  // of a decibel, and channels 0-8 muted or heard again at once. The recordings keep the sound
+  // as the music wrote it.
+  void SetVolume(int volume_tenths);
+  void SetMuted(int channel, bool muted);
+  bool muted(int channel) const { return (muted_ >> channel & 1) != 0; }
   // A line on how the sound kept up, when it did not and the run was not cut short.
   std::string SoundProblems() const;
   // After a run that ended as it should: shows what the program printed where the host can
@@ -81,7 +89,10 @@ class RealTimeHost : public Host {
   WallClock wall_;
   std::unique_ptr<SoundDevice> sound_;
   bool stopped_ = false;
-  std::vector<std::uint8_t> pending_keys_;  // codes waiting for the next retrace start
+  std::vector<std::uint8_t> pending_keys_;              // codes waiting for the next retrace start
+  std::uint16_t muted_ = 0;                             // a bit a channel
+  std::array<std::uint8_t, opl2::kChannels> key_on_{};  // each channel's last B0h write
+  Instant last_write_{};
 };
 
 }  // namespace pc

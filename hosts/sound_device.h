@@ -34,6 +34,8 @@ class SoundDevice {
   // A device without a pause of its own (the browser's) plays on.
   virtual void Pause() {}
   virtual void Resume(std::chrono::nanoseconds /*paused_for*/) {}
+  // The volume from now on, in tenths of a decibel.
+  void SetVolume(int volume_tenths) { gain_.Set(volume_tenths); }
   // Samples rendered for the device so far.
   std::uint64_t rendered() const { return scaled_.load(std::memory_order_relaxed); }
 

@@ -113,4 +113,22 @@ bool AdvanceOrder(Player& pl) {
   return pl.LinePointer == 0;
 }
 
+void StepOrder(Player& pl, int direction) {
+  if (!pl.Playing || pl.OrderLength == 0) return;
+  if (direction < 0) {
+    // The entry before the previous pattern's, so that advancing lands on that pattern.
+    std::uint16_t at = pl.OrderPosition;
+    for (std::uint16_t tried = 0; tried < pl.OrderLength; ++tried) {
+      at = at == 0 ? static_cast<std::uint16_t>(pl.OrderLength - 1)
+                   : static_cast<std::uint16_t>(at - 1);
+      if (ModuleByte(pl, pl.OrderList, at) < kOrderJump) break;
+    }
+    pl.OrderPosition = at == 0 ? static_cast<std::uint16_t>(pl.OrderLength - 1)
+                               : static_cast<std::uint16_t>(at - 1);
+  }
+  pl.CurrentLine = 0;
+  pl.SpeedCounter = 0;  // the next tick is a line tick
+  AdvanceOrder(pl);
+}
+
 }  // namespace music

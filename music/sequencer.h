@@ -15,4 +15,9 @@ void MusicTick(Player& player, platform::Platform& p);
 // Returns whether that pattern is empty.
 bool AdvanceOrder(Player& player);
 
+// For a listener skipping through the song: play goes on from the first line of the next order
+// entry (`direction` 1, jumps followed) or of the last one before this that holds a pattern
+// (-1), at the next tick.
+void StepOrder(Player& player, int direction);
+
 }  // namespace music

@@ -33,6 +33,39 @@ namespace {
 // it for this long was the Escape key.
 constexpr auto kSequenceGap = std::chrono::milliseconds(60);
 
+// A key that sends one byte.
+Terminal::Key Plain(unsigned char byte) {
+  using Key = Terminal::Key;
+  switch (byte) {
+    case 'q':
+    case 'Q':
+      return Key::kStop;
+    case 'n':
+    case 'N':
+    case '\n':
+    case '\r':
+      return Key::kNext;
+    case ' ':
+    case 'p':
+    case 'P':
+      return Key::kPause;
+    case '+':
+    case '=':  // + without Shift
+      return Key::kLouder;
+    case '-':
+      return Key::kQuieter;
+    default:
+      return Key::kNone;
+  }
+}
+
+// The last byte of ESC [ ... x or ESC O x: C and D are the right and left arrows.
+Terminal::Key Arrow(unsigned char final_byte) {
+  if (final_byte == 'C') return Terminal::Key::kOrderForward;
+  if (final_byte == 'D') return Terminal::Key::kOrderBack;
+  return Terminal::Key::kNone;
+}
+
 }  // namespace
 
 Terminal::Key Terminal::ReadKey() {
@@ -64,8 +97,11 @@ Terminal::Key Terminal::Take(unsigned char byte) {
         escape_seen_ = std::chrono::steady_clock::now();
         return Key::kNone;
       }
-      if (byte == 'n' || byte == 'N' || byte == '\n' || byte == '\r') return Key::kNext;
-      return byte == ' ' || byte == 'p' || byte == 'P' ? Key::kPause : Key::kNone;
+      if (byte >= '1' && byte <= '9') {
+        muted_channel_ = byte - '1';
+        return Key::kMute;
+      }
+      return Plain(byte);
     case Input::kEscape:
       if (byte == kEsc) {
         escape_seen_ = std::chrono::steady_clock::now();
@@ -74,11 +110,12 @@ Terminal::Key Terminal::Take(unsigned char byte) {
       input_ = byte == '[' ? Input::kSequence : byte == 'O' ? Input::kShift : Input::kKey;
       return Key::kNone;
     case Input::kSequence:
-      if (byte >= 0x40 && byte <= 0x7E) input_ = Input::kKey;
-      return Key::kNone;
+      if (byte < 0x40 || byte > 0x7E) return Key::kNone;
+      input_ = Input::kKey;
+      return Arrow(byte);
     case Input::kShift:
       input_ = Input::kKey;
-      return Key::kNone;
+      return Arrow(byte);
   }
   return Key::kNone;
 }

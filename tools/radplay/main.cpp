@@ -16,6 +16,7 @@
 #include "music/analysis/validator.h"
 #include "music/loader.h"
 #include "music/module.h"
+#include "music/sequencer.h"
 #include "os/files.h"
 #include "os/standard_output.h"
 #include "os/stop_signals.h"
@@ -120,6 +121,10 @@ int Play(const radplay::Options& options, const std::string& path,
     ended_early =
         recording.CheckStop(machine) || (live != nullptr ? live->Keys() : HeadlessKeys(terminal));
     if (ended_early) break;
+    if (live != nullptr) {
+      for (int steps = live->TakeOrderSteps(); steps != 0; steps -= steps > 0 ? 1 : -1)
+        music::StepOrder(*player, steps > 0 ? 1 : -1);
+    }
     machine.RunUntil(pc::TickDueDot(tick));
     const auto now = std::chrono::steady_clock::now();
     if (now - last_shown > std::chrono::milliseconds(100)) {
@@ -238,7 +243,7 @@ int PlayFile(const radplay::Options& options, const std::string& path,
     if (!host.Open(run, error)) return Fail(error, 1);
     return Play(options, path, module, pass, host, host.recording(), nullptr, terminal);
   }
-  LiveHost host(terminal);
+  LiveHost host(terminal, options.volume_tenths);
   if (!host.Open(run, error)) return Fail(error, 1);
   std::string warning;
   host.StartClock(options.mute, options.volume_tenths, warning);

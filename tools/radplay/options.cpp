@@ -61,8 +61,11 @@ constexpr const char* kClosing =
     R"(By default one pass of the song is played: until the order list first comes back to a position
 it has played, at most 10 minutes. A module's description, if it has one, is printed before it
 plays, and a VGM file keeps it in its notes. Several files are played in turn; one that cannot
-be played is skipped with a line saying why. Space or P pauses and goes on; N or Enter goes on
-to the next file; Escape or Ctrl+C stops, with the chip silenced and the files complete.
+be played is skipped with a line saying why. While it plays: Space or P pauses and goes on;
++ and - make it 2 dB louder or quieter; the left and right arrows step back or on through the
+order list; 1-9 mute that channel or bring it back; N or Enter goes on to the next file; Q,
+Escape or Ctrl+C stops, with the chip silenced and the files complete. The volume and the
+muted channels change what you hear only: a recording keeps every channel at --volume.
 
 Exit status: 0 played; 1 a file cannot be read or is not a valid module, an output cannot be
 written, or there is no sound device (without --mute or --headless); 2 a mistake on the command
