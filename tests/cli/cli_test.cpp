@@ -375,7 +375,20 @@ TEST_F(Cli, RadplayPlaysSeveralFilesInTurn) {
             "AdLib Tracker 1.0 modules (.rad), music written for the FM chip, not recorded "
             "sound\n");
   Expect(Run(RADPLAY_PROGRAM, "--headless data/tune.rad data/tune.rad --wav a.wav"),
-         {"", 2, "record one module"});
+         {"", 2, "with several modules give a folder"});
+  Expect(Run(RADPLAY_PROGRAM, "--headless data/tune.rad data/tune.rad --wav out/"),
+         {"", 2, "two modules are named tune"});
+  // Several modules recorded at once: one WAV and one VGM each, named after it, as each alone.
+  fs::copy_file(dir_ / "data/tune.rad", dir_ / "other.rad");
+  ASSERT_EQ(Run(RADPLAY_PROGRAM,
+                "--headless data/tune.rad other.rad --ticks 30 --wav out/ --vgm out/")
+                .status,
+            0);
+  ASSERT_EQ(Run(RADPLAY_PROGRAM, "--headless data/tune.rad --ticks 30 --wav one.wav").status, 0);
+  for (const char* name : {"out/tune.wav", "out/other.wav"})
+    EXPECT_EQ(test_support::ReadBytes(dir_ / name), test_support::ReadBytes(dir_ / "one.wav"))
+        << name;
+  EXPECT_TRUE(fs::exists(dir_ / "out/tune.vgm") && fs::exists(dir_ / "out/other.vgm"));
 }
 
 // On a terminal the progress line says where play is within the pass and how long the pass is.

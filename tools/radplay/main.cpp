@@ -213,8 +213,12 @@ void ShowDescription(const std::string& description, const std::vector<os::Named
 int PlayFile(const radplay::Options& options, const std::string& path,
              radplay::Terminal& terminal) {
   pc::RunOptions run;
-  run.wav_path = options.wav_path;
-  run.vgm_path = options.vgm_path;
+  run.wav_path = radplay::RecordingPath(options.wav_path, path, ".wav");
+  run.vgm_path = radplay::RecordingPath(options.vgm_path, path, ".vgm");
+  for (const std::string& folder : {options.wav_path, options.vgm_path}) {
+    std::error_code ec;
+    if (!folder.empty() && folder.back() == '/') std::filesystem::create_directories(folder, ec);
+  }
   run.opl_log_path = options.opl_log_path;
   run.volume_tenths = options.volume_tenths;
   std::string error;

@@ -3,6 +3,8 @@
 #include "os/arguments.h"
 #include "os/command_line.h"
 
+#include <filesystem>
+#include <set>
 #include <string_view>
 
 namespace radplay {
@@ -26,6 +28,23 @@ bool ParseSeconds(std::string_view text, std::uint64_t& ms) {
   return ms > 0;
 }
 
+// Where each module's recording goes: a folder (an existing one, or a name ending in /) holds
+// one file a module, named after it.
+bool IsFolder(const std::string& path) {
+  std::error_code ec;
+  return !path.empty() && (path.back() == '/' || std::filesystem::is_directory(path, ec));
+}
+
+// Two modules of one name would be recorded into one file.
+std::string SameNames(const std::vector<std::string>& paths) {
+  std::set<std::string> names;
+  for (const std::string& path : paths)
+    if (!names.insert(std::filesystem::path(path).stem().string()).second)
+      return "two modules are named " + std::filesystem::path(path).stem().string() +
+             ": their recordings would be one file";
+  return {};
+}
+
 // The checks that need the whole command line.
 bool CheckTogether(const Options& o, bool loops_given, std::string& error) {
   const bool records = !o.wav_path.empty() || !o.vgm_path.empty() || !o.opl_log_path.empty();
@@ -37,15 +56,22 @@ bool CheckTogether(const Options& o, bool loops_given, std::string& error) {
         "or --ticks N";
   else if (o.info && (records || o.headless || o.ticks || o.milliseconds || loops_given))
     error = "--info describes the modules and plays nothing: give it only the files";
-  else if (o.module_paths.size() > 1 && records)
-    error = "--wav, --vgm and --opl-log record one module; give one file";
+  else if (o.module_paths.size() > 1 && !o.opl_log_path.empty())
+    error = "--opl-log records one module; give one file";
+  else if (o.module_paths.size() > 1 && !o.wav_path.empty() && !IsFolder(o.wav_path))
+    error = "--wav: with several modules give a folder (out/), which gets one WAV a module";
+  else if (o.module_paths.size() > 1 && !o.vgm_path.empty() && !IsFolder(o.vgm_path))
+    error = "--vgm: with several modules give a folder (out/), which gets one VGM a module";
+  else if (const std::string same = SameNames(o.module_paths);
+           (IsFolder(o.wav_path) || IsFolder(o.vgm_path)) && !same.empty())
+    error = same;
   else if (o.module_paths.empty() && !o.help && !o.version)
     error = "no module given (see --help)";
   else if (const std::string wrong = os::ForeignExtension("--wav", o.wav_path, "wav");
-           !wrong.empty())
+           !wrong.empty() && !IsFolder(o.wav_path))
     error = wrong;
   else if (const std::string other = os::ForeignExtension("--vgm", o.vgm_path, "vgm");
-           !other.empty())
+           !other.empty() && !IsFolder(o.vgm_path))
     error = other;
   return error.empty();
 }
@@ -66,6 +92,8 @@ be played is skipped with a line saying why. While it plays: Space or P pauses a
 order list; 1-9 mute that channel or bring it back; N or Enter goes on to the next file; Q,
 Escape or Ctrl+C stops, with the chip silenced and the files complete. The volume and the
 muted channels change what you hear only: a recording keeps every channel at --volume.
+With several files, --wav and --vgm name a folder (out/: made when missing), which gets a
+recording of each file under its name (song.rad: out/song.wav).
 
 Exit status: 0 played; 1 a file cannot be read or is not a valid module, an output cannot be
 written, or there is no sound device (without --mute or --headless); 2 a mistake on the command
@@ -114,6 +142,14 @@ void Declare(CommandLine& line, Options& o, bool& loops_given) {
 }
 
 }  // namespace
+
+std::string RecordingPath(const std::string& option_path, const std::string& module_path,
+                          const char* extension) {
+  if (!IsFolder(option_path)) return option_path;
+  return (std::filesystem::path(option_path) / std::filesystem::path(module_path).stem())
+             .string() +
+         extension;
+}
 
 std::string UsageText() {
   Options o;

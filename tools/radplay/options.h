@@ -25,6 +25,11 @@ struct Options {
 };
 
 std::optional<Options> ParseCommandLine(int argc, char** argv, std::string& error);
+
+// The file a module's recording goes to: `option_path` itself, or for a folder the module's
+// name with `extension` (".wav") in it.
+std::string RecordingPath(const std::string& option_path, const std::string& module_path,
+                          const char* extension);
 std::string UsageText();
 
 }  // namespace radplay
