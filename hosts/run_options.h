@@ -29,6 +29,7 @@ struct RunOptions {
   std::string trace_path;
   std::string opl_log_path;
   std::string wav_path;
+  std::uint32_t wav_rate = 0;  // the WAV file's sample rate; 0: the chip's own
   std::string vgm_path;
   Gd3Tags vgm_tags;  // the program's own: pc/ names no program
   // The VGM file's loop, in PIT ticks (see SoundRecorder::LoopVgm); from 0: none.

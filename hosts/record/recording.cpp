@@ -103,8 +103,8 @@ bool Recording::OpenOutputs(std::string& error) {
   if (!options_.wav_path.empty() || !options_.vgm_path.empty()) {
     sound_ = std::make_unique<SoundRecorder>();
     sound_->LoopVgm(options_.vgm_loop_from, options_.vgm_loop_to);
-    const bool opened = sound_->Open(options_.wav_path, options_.vgm_path, options_.vgm_tags,
-                                     options_.volume_tenths, error);
+    const bool opened = sound_->Open(options_.wav_path, options_.wav_rate, options_.vgm_path,
+                                     options_.vgm_tags, options_.volume_tenths, error);
     for (const std::string& path : sound_->OpenFiles()) created_.push_back(path);
     if (!opened) return false;
   }

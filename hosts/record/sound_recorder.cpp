@@ -2,13 +2,16 @@
 
 namespace pc {
 
-bool SoundRecorder::Open(const std::string& wav_path, const std::string& vgm_path,
-                         const Gd3Tags& tags, int volume_tenths, std::string& error) {
+bool SoundRecorder::Open(const std::string& wav_path, std::uint32_t wav_rate,
+                         const std::string& vgm_path, const Gd3Tags& tags, int volume_tenths,
+                         std::string& error) {
   wav_path_ = wav_path;
   vgm_path_ = vgm_path;
   if (!wav_path.empty()) {
+    const std::uint32_t rate = wav_rate == 0 ? WavWriter::kSampleRate : wav_rate;
+    if (rate != WavWriter::kSampleRate) converter_ = std::make_unique<RateConverter>(rate);
     wav_ = std::make_unique<WavWriter>();
-    if (!wav_->Open(wav_path, error)) return false;
+    if (!wav_->Open(wav_path, error, rate)) return false;
     renderer_ = std::make_unique<ChipRenderer>(*this, volume_tenths);
   }
   if (!vgm_path.empty()) {
@@ -26,7 +29,10 @@ std::vector<std::string> SoundRecorder::OpenFiles() const {
 }
 
 bool SoundRecorder::Take(const std::int16_t* samples, std::size_t count) {
-  return wav_->Write(samples, count);
+  if (converter_ == nullptr) return wav_->Write(samples, count);
+  converted_.clear();
+  converter_->Convert(samples, count, converted_);
+  return wav_->Write(converted_.data(), converted_.size());
 }
 
 void SoundRecorder::LoopVgm(std::uint64_t from, std::uint64_t to) {
@@ -61,6 +67,11 @@ bool SoundRecorder::Close(const Instant& end, std::string& error) {
   std::string problems;
   if (wav_ != nullptr) {
     renderer_->RenderUntil(end.OplSample());
+    if (converter_ != nullptr && !renderer_->failed()) {
+      converted_.clear();
+      converter_->Finish(converted_);
+      wav_->Write(converted_.data(), converted_.size());
+    }
     if (std::string wav_error; !wav_->Close(wav_error)) problems = wav_error;
   }
   if (vgm_ != nullptr) {

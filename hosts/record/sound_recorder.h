@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "hosts/chip_renderer.h"
+#include "hosts/record/rate_converter.h"
 #include "hosts/record/vgm_writer.h"
 #include "hosts/record/wav_writer.h"
 #include "pc/clock.h"
@@ -16,9 +17,10 @@ namespace pc {
 class SoundRecorder : public SampleSink {
  public:
   // Either path may be empty; the VGM file carries `tags`, the WAV file is recorded at
-  // `volume_tenths` of a decibel. False, with a message naming the file, if one cannot be opened.
-  bool Open(const std::string& wav_path, const std::string& vgm_path, const Gd3Tags& tags,
-            int volume_tenths, std::string& error);
+  // `volume_tenths` of a decibel and `wav_rate` samples a second (0: the chip's). False, with
+  // a message naming the file, if one cannot be opened.
+  bool Open(const std::string& wav_path, std::uint32_t wav_rate, const std::string& vgm_path,
+            const Gd3Tags& tags, int volume_tenths, std::string& error);
   std::string ClippingReport() const { return renderer_ ? renderer_->ClippingReport() : ""; }
   // `tick` as the host is told it: the PIT tick that made the write, 0 outside one.
   void Write(const Instant& when, std::uint64_t tick, std::uint8_t reg, std::uint8_t value);
@@ -43,6 +45,8 @@ class SoundRecorder : public SampleSink {
   std::string wav_path_;
   std::string vgm_path_;
   std::unique_ptr<WavWriter> wav_;
+  std::unique_ptr<RateConverter> converter_;  // for a WAV file at another rate than the chip's
+  std::vector<std::int16_t> converted_;
   std::unique_ptr<ChipRenderer> renderer_;
   std::unique_ptr<VgmWriter> vgm_;
   std::uint64_t loop_from_ = 0;  // 0: no loop

@@ -12,7 +12,7 @@ constexpr std::size_t kHeaderSize = 44;
 constexpr std::uint64_t kRiffSizeOffset = 4;
 constexpr std::uint64_t kDataSizeOffset = 40;
 
-std::array<std::uint8_t, kHeaderSize> Header() {
+std::array<std::uint8_t, kHeaderSize> Header(std::uint32_t rate) {
   std::array<std::uint8_t, kHeaderSize> h{};
   auto tag = [&h](std::size_t at, const char* t) { std::copy(t, t + 4, h.begin() + at); };
   tag(0, "RIFF");  // sizes at 4 and 40 stay 0 until Close
@@ -21,20 +21,21 @@ std::array<std::uint8_t, kHeaderSize> Header() {
   os::PutLe32(&h[16], 16);  // fmt chunk size
   os::PutLe16(&h[20], 1);   // PCM
   os::PutLe16(&h[22], 1);   // mono
-  os::PutLe32(&h[24], WavWriter::kSampleRate);
-  os::PutLe32(&h[28], WavWriter::kSampleRate * 2);  // bytes per second
-  os::PutLe16(&h[32], 2);                           // bytes per frame
-  os::PutLe16(&h[34], 16);                          // bits per sample
+  os::PutLe32(&h[24], rate);
+  os::PutLe32(&h[28], rate * 2);  // bytes per second
+  os::PutLe16(&h[32], 2);         // bytes per frame
+  os::PutLe16(&h[34], 16);        // bits per sample
   tag(36, "data");
   return h;
 }
 
 }  // namespace
 
-bool WavWriter::Open(const std::string& path, std::string& error) {
+bool WavWriter::Open(const std::string& path, std::string& error, std::uint32_t rate) {
+  rate_ = rate;
   data_bytes_ = 0;
   full_.clear();
-  auto header = Header();
+  auto header = Header(rate_);
   // A pipe's reader gets the sizes streams are given, the largest there are: read to the end.
   if (file_.Open(path) && !file_.seekable()) {
     os::PutLe32(&header[kRiffSizeOffset], 0xFFFFFFFFu);
@@ -63,7 +64,7 @@ bool WavWriter::Write(const std::int16_t* samples, std::size_t count) {
     count -= n;
   }
   if (!reaches_limit) return true;
-  full_ = file_.path() + ": stopped at " + SamplesAsTime(data_bytes_ / 2, kSampleRate) +
+  full_ = file_.path() + ": stopped at " + SamplesAsTime(data_bytes_ / 2, rate_) +
           ", the most a WAV file holds; the file is complete up to there";
   return false;
 }
@@ -90,7 +91,7 @@ bool WavWriter::Close(std::string& error) {
         (on_disk - std::min<std::uint64_t>(on_disk, kHeaderSize)) & ~std::uint64_t{1};
     if (file_.seekable() && on_disk >= kHeaderSize && file_.Cut(kHeaderSize + data_bytes) &&
         PatchSizes(data_bytes, true))
-      error += "; the file is complete up to " + SamplesAsTime(data_bytes / 2, kSampleRate);
+      error += "; the file is complete up to " + SamplesAsTime(data_bytes / 2, rate_);
     file_.Close();
     return false;
   }

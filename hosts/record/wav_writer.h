@@ -23,7 +23,8 @@ class WavWriter {
   explicit WavWriter(std::uint64_t max_data_bytes = kMaxDataBytes)
       : max_data_bytes_(max_data_bytes & ~std::uint64_t{1}) {}
 
-  bool Open(const std::string& path, std::string& error);
+  // `rate`: samples a second, as the header gives it.
+  bool Open(const std::string& path, std::string& error, std::uint32_t rate = kSampleRate);
   // Takes the samples that fit under the limit. False once the limit is reached or a write
   // has failed, with error() saying which.
   bool Write(const std::int16_t* samples, std::size_t count);
@@ -40,6 +41,7 @@ class WavWriter {
   os::OutputFile file_;
   std::uint64_t max_data_bytes_;
   std::uint64_t data_bytes_ = 0;
+  std::uint32_t rate_ = kSampleRate;
   std::string full_;  // set when the limit has been reached
 };
 

@@ -380,15 +380,30 @@ TEST_F(Cli, RadplayPlaysSeveralFilesInTurn) {
          {"", 2, "two modules are named tune"});
   // Several modules recorded at once: one WAV and one VGM each, named after it, as each alone.
   fs::copy_file(dir_ / "data/tune.rad", dir_ / "other.rad");
-  ASSERT_EQ(Run(RADPLAY_PROGRAM,
-                "--headless data/tune.rad other.rad --ticks 30 --wav out/ --vgm out/")
-                .status,
-            0);
+  ASSERT_EQ(
+      Run(RADPLAY_PROGRAM, "--headless data/tune.rad other.rad --ticks 30 --wav out/ --vgm out/")
+          .status,
+      0);
   ASSERT_EQ(Run(RADPLAY_PROGRAM, "--headless data/tune.rad --ticks 30 --wav one.wav").status, 0);
   for (const char* name : {"out/tune.wav", "out/other.wav"})
     EXPECT_EQ(test_support::ReadBytes(dir_ / name), test_support::ReadBytes(dir_ / "one.wav"))
         << name;
   EXPECT_TRUE(fs::exists(dir_ / "out/tune.vgm") && fs::exists(dir_ / "out/other.vgm"));
+
+  // --rate: the WAV at 44,100 or 48,000 Hz, as long as at the chip's rate.
+  ASSERT_EQ(
+      Run(RADPLAY_PROGRAM, "--headless data/tune.rad --seconds 2 --wav 48.wav --rate 48000").status,
+      0);
+  ASSERT_EQ(Run(RADPLAY_PROGRAM, "--headless data/tune.rad --seconds 2 --wav 49.wav").status, 0);
+  const auto wav48 = test_support::ReadBytes(dir_ / "48.wav");
+  const auto wav49 = test_support::ReadBytes(dir_ / "49.wav");
+  ASSERT_GT(wav48.size(), 44u);
+  EXPECT_EQ(wav48[24] | wav48[25] << 8 | wav48[26] << 16, 48'000);
+  EXPECT_NEAR(double(wav48.size() - 44) / 48'000, double(wav49.size() - 44) / 49'716, 0.001);
+  Expect(Run(RADPLAY_PROGRAM, "--headless data/tune.rad --wav a.wav --rate 22050"),
+         {"", 2, "--rate: '22050' is not 44100 or 48000"});
+  Expect(Run(RADPLAY_PROGRAM, "--headless data/tune.rad --rate 44100"),
+         {"", 2, "give --wav FILE with it"});
 }
 
 // On a terminal the progress line says where play is within the pass and how long the pass is.

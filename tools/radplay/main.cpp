@@ -214,6 +214,7 @@ int PlayFile(const radplay::Options& options, const std::string& path,
              radplay::Terminal& terminal) {
   pc::RunOptions run;
   run.wav_path = radplay::RecordingPath(options.wav_path, path, ".wav");
+  run.wav_rate = options.wav_rate;
   run.vgm_path = radplay::RecordingPath(options.vgm_path, path, ".vgm");
   for (const std::string& folder : {options.wav_path, options.vgm_path}) {
     std::error_code ec;

@@ -56,6 +56,8 @@ bool CheckTogether(const Options& o, bool loops_given, std::string& error) {
         "or --ticks N";
   else if (o.info && (records || o.headless || o.ticks || o.milliseconds || loops_given))
     error = "--info describes the modules and plays nothing: give it only the files";
+  else if (o.wav_rate != 0 && o.wav_path.empty())
+    error = "--rate is the WAV file's sample rate: give --wav FILE with it";
   else if (o.module_paths.size() > 1 && !o.opl_log_path.empty())
     error = "--opl-log records one module; give one file";
   else if (o.module_paths.size() > 1 && !o.wav_path.empty() && !IsFolder(o.wav_path))
@@ -77,7 +79,7 @@ bool CheckTogether(const Options& o, bool loops_given, std::string& error) {
 }
 
 constexpr const char* kOpening =
-    R"(Usage: radplay [--headless] FILE... [--wav FILE] [--vgm FILE] [--opl-log FILE]
+    R"(Usage: radplay [--headless] FILE... [--wav FILE [--rate HZ]] [--vgm FILE] [--opl-log FILE]
                [--loops N | --ticks N | --seconds S] [--mute] [--volume DB]
        radplay --info FILE...
 Plays a Reality AdLib Tracker 1.0 module on an emulated OPL2 chip.
@@ -136,6 +138,15 @@ void Declare(CommandLine& line, Options& o, bool& loops_given) {
   line.Flag("--info", o.info,
             "print each module's length, order list, patterns, instruments, speed and "
             "description, and play nothing");
+  line.Value("--rate", "HZ",
+             "the WAV file's sample rate: 44100 or 48000, converted from the chip's 49,716 Hz "
+             "(default: the chip's own)",
+             [&o](const std::string& value) {
+               if (value != "44100" && value != "48000")
+                 return "--rate: '" + value + "' is not 44100 or 48000";
+               o.wav_rate = value == "44100" ? 44'100 : 48'000;
+               return std::string();
+             });
   line.Flag("--mute", o.mute, "real time without sound");
   line.Volume(o.volume_tenths);
   line.Operands(o.module_paths);
@@ -146,8 +157,7 @@ void Declare(CommandLine& line, Options& o, bool& loops_given) {
 std::string RecordingPath(const std::string& option_path, const std::string& module_path,
                           const char* extension) {
   if (!IsFolder(option_path)) return option_path;
-  return (std::filesystem::path(option_path) / std::filesystem::path(module_path).stem())
-             .string() +
+  return (std::filesystem::path(option_path) / std::filesystem::path(module_path).stem()).string() +
          extension;
 }
 

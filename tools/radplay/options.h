@@ -16,6 +16,7 @@ struct Options {
   bool info = false;                      // describe the modules instead of playing them
   std::vector<std::string> module_paths;  // played in turn
   std::string wav_path;
+  std::uint32_t wav_rate = 0;  // --rate: 44,100 or 48,000; 0: the chip's own 49,716 Hz
   std::string vgm_path;
   std::string opl_log_path;
   int volume_tenths = 0;                      // the gain, in tenths of a decibel
