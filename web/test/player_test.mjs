@@ -8,10 +8,9 @@
 // loads at start weighs under 200 KiB gzipped. Times are the page's own clocks and the intro's
 // virtual time.
 import assert from 'node:assert/strict';
-import {existsSync} from 'node:fs';
 import {request} from 'node:http';
 import {gzipSync} from 'node:zlib';
-import puppeteer from 'puppeteer-core';
+import {withFirefox} from './firefox.mjs';
 
 const kRetraceHz = 25175000 / (800 * 449);
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -74,17 +73,7 @@ async function noSoundDevice(browser, origin) {
 // Firefox ESR (WebDriver BiDi): the test hook's trace is the native one, and the live page shows
 // frames within 3 s of the click whether or not a sound device starts, saying which it follows.
 async function firefox(origin, tools) {
-  if (!existsSync('/usr/bin/firefox-esr')) {
-    console.log('skipped: Firefox (no /usr/bin/firefox-esr)');
-    return;
-  }
-  const browser = await puppeteer.launch({
-    product: 'firefox',
-    protocol: 'webDriverBiDi',
-    executablePath: '/usr/bin/firefox-esr',
-    headless: true,
-  });
-  try {
+  await withFirefox('Firefox', async (browser) => {
     const keys = 'esc@1';
     const hook = await browser.newPage();
     await hook.goto(`${origin}/index.html?test&keys=${keys}`);
@@ -109,9 +98,7 @@ async function firefox(origin, tools) {
     console.log(
       `ok: Firefox: the test hook's trace as native; frames ${delay.toFixed(0)} ms after the click (${s.source} clock)`,
     );
-  } finally {
-    await browser.close();
-  }
+  });
 }
 
 // One gesture, one meaning: a double-click toggles the full view and presses nothing; a single

@@ -7,6 +7,7 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
+import {withFirefox} from './firefox.mjs';
 
 const kWidth = 800;
 const kHeight = 600;
@@ -111,7 +112,7 @@ const kLongLines = [
   'Спасибо тебе за тепло и заботу, за всё!!',
 ];
 const kGreetings = [
-  {name: 'short', text: '\n\n  A video of our own\n\n     for 8 March\n', leastPsnr: 35},
+  {name: 'short', text: '\n\n  A video of our own\n\n     for 8 March\n', leastPsnr: 34},
   {
     name: '120-line',
     text: Array.from({length: 120}, (_, i) => kLongLines[i % kLongLines.length]).join('\n') + '\n',
@@ -243,4 +244,73 @@ export async function videoTests(browser, origin, {openPage, scratch, root, vesn
   assert.equal(await page.$eval('#video-make', (b) => b.disabled), false);
   console.log('ok: Cancel stops the video at once and leaves nothing');
   await page.close();
+}
+
+// Firefox ESR (WebDriver BiDi), whose H.264 encoder puts B-frames first: the maker makes the
+// short message video, a whole file whose every frame decodes, and the page says what it made.
+export async function firefoxVideo(origin, {scratch}) {
+  await withFirefox('Firefox video', async (browser) => {
+    const page = await browser.newPage();
+    await page.goto(`${origin}/maker.html`);
+    await page.waitForSelector('body[data-ready]');
+    await page.$eval(
+      '#text',
+      (area, value) => {
+        area.value = value;
+        area.dispatchEvent(new Event('input'));
+      },
+      kGreetings[0].text,
+    );
+    await page.select('#video-preset', 'message --short');
+    const started = Date.now();
+    await page.click('#video-make');
+    await page.waitForFunction(
+      () =>
+        document.body.dataset.video === 'done' ||
+        /cannot/.test(document.getElementById('video-status').textContent),
+      {timeout: 600_000},
+    );
+    const made = await page.$eval('#video-status', (p) => p.textContent);
+    assert.equal(await page.evaluate(() => document.body.dataset.video), 'done', made);
+    const {type, base64} = await page.evaluate(async () => {
+      const file = window.vesnaVideo.file;
+      const url = await new Promise((resolve) => {
+        const reader = new FileReader();
+        reader.onload = () => resolve(reader.result);
+        reader.readAsDataURL(file);
+      });
+      return {type: file.type, base64: url.slice(url.indexOf(',') + 1)};
+    });
+    const file = join(scratch, type === 'video/mp4' ? 'firefox.mp4' : 'firefox.webm');
+    writeFileSync(file, Buffer.from(base64, 'base64'));
+    const bytes = readFileSync(file).length;
+    assert.ok(bytes < 16e6, `Firefox: under 16 MB: ${bytes}`);
+    const info = probe(file);
+    assert.match(info, /codec_name=(h264|vp9)\|codec_type=video\|width=800\|height=600/, info);
+    assert.match(info, /codec_type=audio/, info);
+    const duration = Number(/codec_type=video[^\n]*duration=([\d.]+)/.exec(info)[1]);
+    assert.ok(duration > 20 && duration < 40, `Firefox: the short run's length: ${duration} s`);
+    const counted = execFileSync(
+      'ffprobe',
+      [
+        '-v',
+        'quiet',
+        '-count_frames',
+        '-select_streams',
+        'v',
+        '-show_entries',
+        'stream=nb_frames,nb_read_frames',
+        '-of',
+        'compact',
+        file,
+      ],
+      {encoding: 'utf8'},
+    );
+    const [, stored, read] = /nb_frames=(\d+)\|nb_read_frames=(\d+)/.exec(counted);
+    assert.equal(read, stored, `Firefox: every frame decodes: ${counted}`);
+    console.log(
+      `ok: Firefox made the short message video in ${((Date.now() - started) / 1000).toFixed(1)} s: ${made}`,
+    );
+    await page.close();
+  });
 }

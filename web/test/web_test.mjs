@@ -15,7 +15,7 @@ import {serve} from '../serve.mjs';
 import {playerTests} from './player_test.mjs';
 import {makerTests} from './maker_test.mjs';
 import {pictureTests} from './picture_test.mjs';
-import {videoTests} from './video_test.mjs';
+import {firefoxVideo, videoTests} from './video_test.mjs';
 import {layoutTests} from './layout_test.mjs';
 
 const [site, vesna, screenshot] = process.argv.slice(2);
@@ -138,6 +138,7 @@ try {
   await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna, site});
   await pictureTests(browser, origin, {openPage, scratch, vesna});
   await videoTests(browser, origin, {openPage, scratch, root, vesna});
+  await firefoxVideo(origin, {scratch});
   await realTime(browser, origin);
   await layoutTests(browser, origin);
   await playerTests(browser, origin, {openPage, native});

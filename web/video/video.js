@@ -8,10 +8,12 @@ const kMessageBytes = 16e6;
 // throw when they cannot be read.
 export function offerVideo(greeting) {
   const slot = document.getElementById('send-more');
+  // Each choice: the preset, the options it adds, what it is called.
   const presets = [
-    ['message', 'for messengers and mail (800x600, under 16 MB)'],
-    ['hd', 'HD, to keep (1440x1080, 70 frames a second)'],
-    ['exact', 'exact pixels (1600x1200, 70 frames a second)'],
+    ['message', [], 'for messengers and mail (800x600, under 16 MB)'],
+    ['message', ['--short'], 'short, for a message (the words within seconds)'],
+    ['hd', [], 'HD, to keep (1440x1080, 70 frames a second)'],
+    ['exact', [], 'exact pixels (1600x1200, 70 frames a second)'],
   ];
   const element = (tag, properties = {}, children = []) => {
     const e = Object.assign(document.createElement(tag), properties);
@@ -21,7 +23,9 @@ export function offerVideo(greeting) {
   const choice = element(
     'select',
     {id: 'video-preset'},
-    presets.map(([value, label]) => element('option', {value, textContent: label})),
+    presets.map(([preset, options, label]) =>
+      element('option', {value: [preset, ...options].join(' '), textContent: label}),
+    ),
   );
   const make = element('button', {id: 'video-make', type: 'button', textContent: 'Make the video'});
   const cancel = element('button', {
@@ -56,6 +60,9 @@ export function offerVideo(greeting) {
   let worker = null;
   let file = null;
   let making = null; // the preset of the video under way
+  // An encoder meets a bitrate only on average: a message video that comes out larger than
+  // messengers take is made again at a bitrate cut by as much, up to this many times in all.
+  const kMessageAttempts = 3;
 
   function say(text) {
     status.textContent = text;
@@ -87,6 +94,18 @@ export function offerVideo(greeting) {
     stop();
     const extension = type === 'video/mp4' ? 'mp4' : 'webm';
     file = new File([bytes], `greeting.${extension}`, {type});
+    if (making.preset === 'message' && file.size > kMessageBytes) {
+      if (making.attempt < kMessageAttempts) {
+        const megabytes = (file.size / 1e6).toFixed(1);
+        run({
+          ...making,
+          attempt: making.attempt + 1,
+          scale: (making.scale * 0.95 * kMessageBytes) / file.size,
+          said: `The video came out at ${megabytes} MB, more than messengers take: making it again a little smaller. `,
+        });
+        return;
+      }
+    }
     URL.revokeObjectURL(download.href);
     download.href = URL.createObjectURL(file);
     download.download = file.name;
@@ -94,16 +113,64 @@ export function offerVideo(greeting) {
     share.hidden = !(navigator.canShare && navigator.canShare({files: [file]}));
     // A browser's encoder goes only so low, so a very long greeting's video can come out larger
     // than messengers take.
-    const tooLarge = making === 'message' && file.size > kMessageBytes;
+    const tooLarge = making.preset === 'message' && file.size > kMessageBytes;
     say(
       `${file.name}: ${minutes(seconds)}, ${(file.size / 1e6).toFixed(1)} MB, ${made}.` +
         (tooLarge
-          ? ' That is more than messengers and mail take (16 MB): a shorter text, or ' +
-            'vesna --video --preset message on a computer, keeps it under.'
+          ? ' That is more than messengers and mail take (16 MB): the short video, or fewer ' +
+            'lines, keeps it under.'
           : ''),
     );
     window.vesnaVideo = {file, made, seconds};
     document.body.dataset.video = 'done';
+  }
+
+  // One run of the program in a worker: `from` is the first encoder and container to try,
+  // `tried` what failed before, in words.
+  function run(job) {
+    making = job;
+    stop();
+    make.disabled = true;
+    cancel.hidden = false;
+    bar.hidden = false;
+    bar.value = 0;
+    say(job.said + 'Getting the greeting ready…');
+    const started = performance.now();
+    worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
+    worker.onmessage = ({data}) => {
+      if (data.retry) {
+        run({...job, from: data.next, tried: [...job.tried, data.retry], said: ''});
+      } else if (data.failed) {
+        stop();
+        const before = job.tried.length > 0 ? ` (before that: ${job.tried.join('; ')})` : '';
+        say(
+          `The video cannot be made in this browser: ${data.failed}${before}. Send the card or ` +
+            'the one-file page instead, or make the video with vesna --video on a computer.',
+        );
+      } else if (data.done) {
+        finished(data);
+      } else {
+        bar.value = data.progress;
+        const spent = (performance.now() - started) / 1000;
+        const left = data.progress > 0.02 ? (spent * (1 - data.progress)) / data.progress : NaN;
+        say(
+          job.said +
+            `Making the video: ${Math.round(data.progress * 100)} %` +
+            (Number.isNaN(left) ? '' : `, about ${minutes(left)} left`),
+        );
+      }
+    };
+    worker.onerror = (event) => {
+      stop();
+      say(`The video cannot be made: ${event.message}`);
+    };
+    worker.postMessage({
+      preset: job.preset,
+      files: job.greeting.files,
+      options: [...job.options, ...job.greeting.options],
+      from: job.from,
+      scale: job.scale,
+    });
   }
 
   make.addEventListener('click', () => {
@@ -114,39 +181,11 @@ export function offerVideo(greeting) {
       say('The greeting cannot be read: ' + e.message);
       return;
     }
-    stop();
     download.hidden = true;
     share.hidden = true;
     delete document.body.dataset.video;
-    make.disabled = true;
-    cancel.hidden = false;
-    bar.hidden = false;
-    bar.value = 0;
-    say('Getting the greeting ready…');
-    const started = performance.now();
-    worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
-    worker.onmessage = ({data}) => {
-      if (data.failed) {
-        stop();
-        say(`The video cannot be made: ${data.failed}`);
-      } else if (data.done) {
-        finished(data);
-      } else {
-        bar.value = data.progress;
-        const spent = (performance.now() - started) / 1000;
-        const left = data.progress > 0.02 ? (spent * (1 - data.progress)) / data.progress : NaN;
-        say(
-          `Making the video: ${Math.round(data.progress * 100)} %` +
-            (Number.isNaN(left) ? '' : `, about ${minutes(left)} left`),
-        );
-      }
-    };
-    worker.onerror = (event) => {
-      stop();
-      say(`The video cannot be made: ${event.message}`);
-    };
-    making = choice.value;
-    worker.postMessage({preset: making, files: what.files, options: what.options});
+    const [preset, ...options] = choice.value.split(' ');
+    run({preset, options, greeting: what, from: 0, tried: [], scale: 1, attempt: 1, said: ''});
   });
 
   cancel.addEventListener('click', () => {

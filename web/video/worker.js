@@ -5,9 +5,11 @@
 import {kDotClock, kDotsPerFrame} from '../constants.js';
 import createVesna from '../vesna.js';
 
-// What the page sends: {preset, files, options}: the files the run reads and the options that
-// name them.
-// What it gets: {progress, frames}, then {done, bytes, type, made} or {failed}.
+// What the page sends: {preset, files, options, from, scale}: the files the run reads and the
+// options that name them, the first of the plans below to try and what share of the program's
+// bitrate to ask for.
+// What it gets: {progress, frames}, then {done, bytes, type, made}, {failed}, or {retry, next}
+// when the plan's encoder or muxer failed and plan `next` may do better.
 const kMicroseconds = (1e6 * kDotsPerFrame) / kDotClock; // one retrace
 const kKeyFrameSeconds = 2;
 const kQueued = 4; // frames an encoder may hold before the run waits for it
@@ -25,20 +27,24 @@ let framesSent = 0;
 let samplesSent = 0;
 let failure = null;
 let lastProgress = 0;
+let planIndex = 0;
+let from = 0;
+let scale = 1;
+let retried = false; // the page has been told to try the next plan
 
 function fail(error) {
   failure ??= error?.message ?? String(error);
 }
 
-// The best this browser encodes: H.264 with AAC in MP4, H.264 with Opus in MP4, then VP9 with
-// Opus in WebM.
+// The best this browser encodes, from plan `from` on: H.264 with AAC in MP4, H.264 with Opus in
+// MP4, then VP9 with Opus in WebM.
 async function choose(format) {
   const avc = format.width <= 960 ? 'avc1.640020' : 'avc1.640032'; // High, levels 3.2 and 5.0
   const videoConfig = (codec) => ({
     codec,
     width: format.width,
     height: format.height,
-    bitrate: format.videoBits,
+    bitrate: Math.round(format.videoBits * scale),
     framerate: 1e6 / (kMicroseconds * format.retracesPerFrame),
     latencyMode: 'quality',
     ...(codec.startsWith('avc') ? {avc: {format: 'avc'}} : {}),
@@ -81,15 +87,55 @@ async function choose(format) {
       label: 'WebM, VP9 and Opus',
     },
   ];
-  for (const p of plans) {
+  for (planIndex = from; planIndex < plans.length; ++planIndex) {
+    const p = plans[planIndex];
     const [v, a] = await Promise.all([
       VideoEncoder.isConfigSupported(p.video),
       AudioEncoder.isConfigSupported(p.audio),
     ]);
-    if (v.supported && a.supported) return p;
+    if (v.supported && a.supported) return {...p, last: planIndex === plans.length - 1};
   }
   return null;
 }
+
+// An encoder may put B-frames before the frames they follow, so its chunks come in decode
+// order with their presentation times out of order, and the MP4 muxer needs each chunk's decode
+// time. A few chunks are held back: a chunk is decoded no later than any chunk after it is shown,
+// less a step for each between, so decode times rise and never pass presentation times; for
+// chunks in order they are the presentation times themselves.
+const kReorderWindow = 32;
+const kDecodeStep = 10; // microseconds, more than one tick of the MP4's clock
+const heldChunks = [];
+function addVideoChunk(chunk, meta) {
+  if (plan.container !== 'mp4') {
+    muxer.addVideoChunk(chunk, meta);
+    return;
+  }
+  heldChunks.push({chunk, meta});
+  if (heldChunks.length > kReorderWindow) releaseChunk();
+}
+function releaseChunk() {
+  let decode = Infinity;
+  heldChunks.forEach(({chunk}, i) => {
+    decode = Math.min(decode, chunk.timestamp - i * kDecodeStep);
+  });
+  const {chunk, meta} = heldChunks.shift();
+  muxer.addVideoChunk(chunk, meta, chunk.timestamp, chunk.timestamp - decode);
+}
+function releaseChunks() {
+  while (heldChunks.length > 0) releaseChunk();
+}
+
+// Whatever the callbacks throw fails the video rather than vanishing.
+const guarded =
+  (handle) =>
+  (...args) => {
+    try {
+      handle(...args);
+    } catch (e) {
+      fail(e);
+    }
+  };
 
 function openMuxer(format, {Muxer, ArrayBufferTarget}) {
   // MP4 counts the frames' time in 1/125,875 s, of which a retrace is exactly 1,796.
@@ -124,13 +170,10 @@ async function start(format) {
     if (plan === null) return false;
     plan.format = format;
     muxer = openMuxer(format, await kMuxers[plan.container]());
-    video = new VideoEncoder({
-      output: (chunk, meta) => muxer.addVideoChunk(chunk, meta),
-      error: fail,
-    });
+    video = new VideoEncoder({output: guarded(addVideoChunk), error: fail});
     video.configure(plan.video);
     audio = new AudioEncoder({
-      output: (chunk, meta) => muxer.addAudioChunk(chunk, meta),
+      output: guarded((chunk, meta) => muxer.addAudioChunk(chunk, meta)),
       error: fail,
     });
     audio.configure(plan.audio);
@@ -221,12 +264,20 @@ function sound(pointer, count) {
 async function end() {
   try {
     await Promise.all([video.flush(), audio.flush()]);
-    muxer.finalize();
+    if (failure === null) {
+      releaseChunks();
+      muxer.finalize();
+    }
   } catch (e) {
     fail(e);
   }
   if (failure !== null) {
-    postMessage({failed: `the browser's encoder failed: ${failure}`});
+    postMessage(
+      plan.last
+        ? {failed: `the browser's encoder failed (${plan.label}): ${failure}`}
+        : {retry: `${plan.label}: ${failure}`, next: planIndex + 1},
+    );
+    retried = !plan.last;
     return false;
   }
   const bytes = new Uint8Array(target.buffer);
@@ -256,6 +307,8 @@ const loaded = createVesna(Module);
 
 self.onmessage = async (event) => {
   const {preset, files, options} = event.data;
+  from = event.data.from ?? 0;
+  scale = event.data.scale ?? 1;
   await loaded;
   for (const [name, bytes] of Object.entries(files)) Module.FS.writeFile(name, bytes);
   const status = Module.callMain([
@@ -266,6 +319,6 @@ self.onmessage = async (event) => {
     preset,
     ...options,
   ]);
-  if (typeof status === 'number' && status !== 0 && framesSent === 0)
+  if (typeof status === 'number' && status !== 0 && framesSent === 0 && !retried)
     postMessage({failed: problems.join('\n') || `the run failed (${status})`});
 };
