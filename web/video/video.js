@@ -11,7 +11,7 @@ export function offerVideo(greeting) {
   // Each choice: the preset, the options it adds, what it is called.
   const presets = [
     ['message', [], 'for messengers and mail (800x600, under 16 MB)'],
-    ['message', ['--short'], 'short, for a message (the words within seconds)'],
+    ['message', ['--short'], 'short, for a message (words within seconds)'],
     ['hd', [], 'HD, to keep (1440x1080, 70 frames a second)'],
     ['exact', [], 'exact pixels (1600x1200, 70 frames a second)'],
   ];
