@@ -13,6 +13,7 @@ import {openCardFile, openLink} from './maker/reopen.js';
 import {downloadCard, downloadSingleFile, offerLink} from './maker/send.js';
 import {chooseTune, useBuiltinTune} from './maker/tune.js';
 import {checkText, fillSymbols} from './maker/words.js';
+import {keepSite} from './install.js';
 import {offerVideo} from './video/video.js';
 
 document.getElementById('file-note')?.remove(); // the scripts run
@@ -72,3 +73,4 @@ if (!openLink(window.location.href)) {
 }
 requestAnimationFrame(animate);
 document.body.dataset.ready = 'yes';
+keepSite();

@@ -8,6 +8,7 @@ import {showProblems} from './player/problems.js';
 import {fadeSound, openSound, soundClock, soundMoves, soundStamp} from './player/sound_output.js';
 import {listenToTaps} from './player/taps.js';
 import {fromBase64Url} from './base64url.js';
+import {keepSite} from './install.js';
 import {offerVideo} from './video/video.js';
 
 document.getElementById('file-note')?.remove(); // the scripts run
@@ -69,7 +70,8 @@ function receive(data) {
     case 'failed':
       return failed(data.status);
     case 'first-frame':
-      return performance.mark('vesna-first-frame');
+      performance.mark('vesna-first-frame');
+      return keepSite(); // what the first frame needed is loaded
     case 'test-done':
       return testDone(data);
     case 'ended':

@@ -4,6 +4,7 @@
 import {createServer} from 'node:http';
 import {readFile} from 'node:fs/promises';
 import {extname, join, normalize, sep} from 'node:path';
+import {createHash} from 'node:crypto';
 import {gzipSync} from 'node:zlib';
 
 const kTypes = {
@@ -73,6 +74,12 @@ export function serve(root, port = 0) {
       return;
     }
     const head = headers(file, body);
+    // A validator, so that a browser that has the file already is told it has not changed.
+    head.ETag = `"${createHash('sha256').update(body).digest('base64url').slice(0, 22)}"`;
+    if (request.headers['if-none-match'] === head.ETag) {
+      response.writeHead(304, {ETag: head.ETag, 'Cache-Control': head['Cache-Control']}).end();
+      return;
+    }
     if (
       kCompressed.has(extname(file)) &&
       /\bgzip\b/.test(request.headers['accept-encoding'] ?? '')

@@ -1,18 +1,21 @@
-// The service worker (built into sw.js): after the first visit it keeps every file of the site,
-// so the player and the maker work offline; a site that changed comes with a new version, whose
-// worker fetches the new files and drops the old ones.
+// The service worker (built into sw.js): it keeps every file of the site, so the player and the
+// maker work offline. A site that changed comes with a new version, whose worker fetches what
+// changed and waits until the page lets it take over (the page offers to reload), then drops the
+// old files.
 const kVersion = '@SITE_VERSION@';
 const kFiles = '@SITE_FILES@'.split(' ');
 const kCache = `vesna-${kVersion}`;
 
+// Each file is asked for as the browser's cache has it, checked with the server first: a file
+// the page has just loaded comes from there (the server answers "not modified") rather than over
+// the network a second time, and a changed one comes anew.
 self.addEventListener('install', (event) => {
-  const fresh = (file) => new Request(file, {cache: 'reload'});
-  event.waitUntil(
-    caches
-      .open(kCache)
-      .then((cache) => cache.addAll(kFiles.map(fresh)))
-      .then(() => self.skipWaiting()),
-  );
+  const checked = (file) => new Request(file, {cache: 'no-cache'});
+  event.waitUntil(caches.open(kCache).then((cache) => cache.addAll(kFiles.map(checked))));
+});
+
+self.addEventListener('message', (event) => {
+  if (event.data === 'take over') self.skipWaiting();
 });
 
 self.addEventListener('activate', (event) => {

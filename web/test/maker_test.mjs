@@ -232,7 +232,7 @@ async function reopen(browser, origin, tools, {text, link, card}) {
   await linked.close();
 
   // Words wrapped and centred come back as typed, with the boxes as they were.
-  const long = 'Happy International Women\'s Day, dear Mum and Gran, with all our love!\n';
+  const long = "Happy International Women's Day, dear Mum and Gran, with all our love!\n";
   const maker = await openMaker(browser, `${origin}/maker.html`, tools);
   await setText(maker, long);
   assert.equal(await maker.$eval('#wrap', (box) => box.checked), true, 'long lines wrap unasked');
@@ -245,10 +245,15 @@ async function reopen(browser, origin, tools, {text, link, card}) {
   await (await opened.$('#open-card')).uploadFile(laidOut);
   await opened.waitForSelector('#open-verdict.ok');
   assert.equal(await opened.$eval('#text', (area) => area.value), long, 'the words as typed');
-  assert.deepEqual(await opened.$$eval('#wrap, #center', (boxes) => boxes.map((box) => box.checked)), [true, true]);
+  assert.deepEqual(
+    await opened.$$eval('#wrap, #center', (boxes) => boxes.map((box) => box.checked)),
+    [true, true],
+  );
   assert.ok((await cardOnShow(opened)).equals(readFileSync(laidOut)), 'and the same card');
   await opened.close();
-  console.log('ok: a card and a link open back in the maker to the same greeting, a card to the words as typed');
+  console.log(
+    'ok: a card and a link open back in the maker to the same greeting, a card to the words as typed',
+  );
 }
 
 // What the maker gave plays as natively: the link's words as --text, the card and the single

@@ -320,10 +320,59 @@ async function smoothness(browser, origin, tools, rate) {
   assert.fail(`${rate}x: frames missed or late in both windows: ${faults.join('; ')}`);
 }
 
+// A first visit, in a browser that has never seen the site, downloads each file once: the
+// service worker, installed after the first frame, keeps what the page has loaded from the
+// browser's cache (the server answers "not modified") and fetches only the rest of the site, the
+// maker's program among it, and the manifests name icons of 192 and 512 pixels, one maskable.
+async function firstVisit(browser, origin, {server}) {
+  const downloads = new Map();
+  const count = (request, response) => {
+    response.on('finish', () => {
+      const path = new URL(request.url, origin).pathname;
+      if (response.statusCode === 200) downloads.set(path, (downloads.get(path) ?? 0) + 1);
+    });
+  };
+  server.on('request', count);
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`${origin}/index.html`);
+    await startPlaying(page);
+    const beforeWorker = new Set(downloads.keys());
+    assert.ok(
+      !beforeWorker.has('/vesna_maker.wasm'),
+      'the maker waits until the first frame is up',
+    );
+    await page.evaluate(async () => {
+      await navigator.serviceWorker.ready;
+    });
+    const twice = [...downloads].filter(([, n]) => n > 1).map(([path, n]) => `${path} ${n}x`);
+    assert.deepEqual(twice, [], 'no file of the first visit comes down twice');
+    assert.ok(downloads.has('/vesna_maker.wasm'), 'the worker keeps the rest of the site');
+    for (const manifest of ['manifest.webmanifest', 'maker.webmanifest']) {
+      const {icons} = await (await fetch(`${origin}/${manifest}`)).json();
+      const has = (sizes, purpose) => icons.some((i) => i.sizes === sizes && i.purpose === purpose);
+      assert.ok(
+        has('192x192', 'any') && has('512x512', 'any') && has('512x512', 'maskable'),
+        manifest,
+      );
+    }
+    await page.close();
+  } finally {
+    server.off('request', count);
+    await context.close();
+  }
+  console.log(
+    `ok: a first visit downloads each of its ${downloads.size} files once, the service worker ` +
+      'after the first frame, and both pages are installable apps with 192, 512 and maskable icons',
+  );
+}
+
 // After one visit the service worker keeps the site: with the network cut, the player reloads
 // and plays, and the maker opens.
 async function offline(browser, origin, tools) {
   const page = await tools.openPage(browser, `${origin}/index.html`);
+  await startPlaying(page);
   await page.evaluate(async () => {
     await navigator.serviceWorker.ready;
   });
@@ -440,6 +489,7 @@ export async function playerTests(browser, origin, tools) {
   await phone(browser, origin, tools);
   await smoothness(browser, origin, tools, 1);
   await smoothness(browser, origin, tools, 6);
+  await firstVisit(browser, origin, tools);
   await offline(browser, origin, tools);
   await firefox(origin, tools);
 }
