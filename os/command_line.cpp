@@ -116,13 +116,22 @@ void CommandLine::Operands(std::vector<std::string>& operands) {
 }
 
 bool CommandLine::Parse(int argc, char** argv, std::string& error) {
+  // What CLI11 would read otherwise: "--wav=" as --wav taking the next argument, and a flag's
+  // "=value" as whether it is set.
   for (int i = 1; i < argc && std::string_view(argv[i]) != "--"; ++i) {
     const std::string_view arg = argv[i];
-    if (arg.starts_with("--") && arg.find('=') == arg.size() - 1 &&
-        parser_->get_option_no_throw(std::string(arg.substr(0, arg.size() - 1))) != nullptr) {
-      error = std::string(arg.substr(0, arg.size() - 1)) + " needs a value, not an empty one";
-      return false;
-    }
+    const std::size_t equals = arg.find('=');
+    if (!arg.starts_with("--") || equals == std::string_view::npos) continue;
+    const std::string name(arg.substr(0, equals));
+    const CLI::Option* option = parser_->get_option_no_throw(name);
+    if (option == nullptr) continue;
+    if (option->get_expected_max() == 0)
+      error = name + " takes no value";
+    else if (equals + 1 == arg.size())
+      error = name + " needs a value, not an empty one";
+    else
+      continue;
+    return false;
   }
   try {
     parser_->parse(argc, argv);

@@ -91,6 +91,10 @@ bool CommandLine::Parse(int argc, char** argv, std::string& error) {
       return false;
     }
     if (option->kind == Parser::Kind::kFlag) {
+      if (equals != std::string::npos) {
+        error = name + " takes no value";
+        return false;
+      }
       *option->set = true;
       continue;
     }

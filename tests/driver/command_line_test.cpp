@@ -112,6 +112,7 @@ TEST(CommandLine, MistakesAreRefusedWithAMessage) {
       {{"--trace", "a", "--trace=b"}, "--trace is given more than once"},
       {{"--picture-fit=pad", "--picture-fit", "crop"}, "--picture-fit is given more than once"},
       {{"--wav="}, "--wav needs a value, not an empty one"},
+      {{"--headless=no"}, "--headless takes no value"},
       {{"--text", "a.txt", "--bogus"}, "unknown option '--bogus'"},
       {{"--wrap", "--no-wrap"}, "--wrap and --no-wrap cannot be used together"},
   };
