@@ -199,7 +199,7 @@ std::vector<std::string> Recording::StopReport() const {
 void Recording::Retrace(Machine& m, std::uint64_t count) {
   retraces_ = count;
   if (trace_ != nullptr) {
-    pending_screen_crc_ = trace::ScreenCrc(m.vga().memory);
+    pending_screen_crc_ = screen_crc_.Of(m.vga().memory);
     pending_dac_crc_ = trace::DacCrc(m.vga().dac.Entries());
     trace_pending_ = true;
   }

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "hosts/record/png_frames.h"
+#include "hosts/record/screen_crc_cache.h"
 #include "hosts/record/sound_recorder.h"
 #include "hosts/record/video_recorder.h"
 #include "hosts/run_options.h"
@@ -82,6 +83,7 @@ class Recording {
   std::FILE* opl_log_ = nullptr;
   bool trace_pending_ = false;
   std::uint32_t pending_screen_crc_ = 0;
+  ScreenCrcCache screen_crc_;
   std::uint32_t pending_dac_crc_ = 0;
   std::unique_ptr<SoundRecorder> sound_;
   std::unique_ptr<VideoRecorder> video_;
