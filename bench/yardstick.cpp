@@ -1,7 +1,6 @@
 #include "bench/yardstick.h"
 
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
 #include <cstring>
 
@@ -39,10 +38,9 @@ void Measure(Yardstick& y) {
   for (int i = 0; i < kWarm; ++i) y.Copy();
   double best = 1e9;
   for (int b = 0; b < kBatches; ++b) {
-    const auto start = std::chrono::steady_clock::now();
+    const double start = CpuSeconds();
     for (int i = 0; i < kCopies; ++i) y.Copy();
-    const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start;
-    best = std::min(best, spent.count() / kCopies);
+    best = std::min(best, (CpuSeconds() - start) / kCopies);
   }
   y.seconds = best;
 }
@@ -58,8 +56,7 @@ BENCHMARK(BM_Memcpy64000);
 }  // namespace
 
 RatioToMemcpy::~RatioToMemcpy() {
-  const std::chrono::duration<double> spent = std::chrono::steady_clock::now() - start_;
-  const double per_iteration = spent.count() / static_cast<double>(state_.iterations());
+  const double per_iteration = (CpuSeconds() - start_) / static_cast<double>(state_.iterations());
   state_.counters["x_memcpy"] = per_iteration / TheYardstick().seconds;
 }
 
