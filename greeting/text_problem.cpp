@@ -240,6 +240,60 @@ std::optional<std::string_view> InvisibleName(char32_t c) {
   return std::nullopt;
 }
 
+std::string_view KindName(ProblemKind kind) {
+  switch (kind) {
+    case ProblemKind::kWrongFile:
+      return "wrong-file";
+    case ProblemKind::kDocument:
+      return "document";
+    case ProblemKind::kOtherFile:
+      return "other-file";
+    case ProblemKind::kZeroBytes:
+      return "zero-bytes";
+    case ProblemKind::kUtf16WithoutMark:
+      return "utf16-without-mark";
+    case ProblemKind::kCodePage:
+      return "code-page";
+    case ProblemKind::kEmpty:
+      return "empty";
+    case ProblemKind::kIllFormed:
+      return "ill-formed";
+    case ProblemKind::kTab:
+      return "tab";
+    case ProblemKind::kControl:
+      return "control";
+    case ProblemKind::kOldMacLineEnds:
+      return "old-mac-line-ends";
+    case ProblemKind::kInvisible:
+      return "invisible";
+    case ProblemKind::kRightToLeft:
+      return "right-to-left";
+    case ProblemKind::kShaped:
+      return "shaped";
+    case ProblemKind::kWide:
+      return "wide";
+    case ProblemKind::kCombiningMark:
+      return "combining-mark";
+    case ProblemKind::kSmears:
+      return "smears";
+    case ProblemKind::kSymbol:
+      return "symbol";
+    case ProblemKind::kEmoji:
+      return "emoji";
+    case ProblemKind::kNoGlyph:
+      return "no-glyph";
+    case ProblemKind::kLineTooLong:
+      return "line-too-long";
+    case ProblemKind::kTooManyLines:
+      return "too-many-lines";
+    case ProblemKind::kTooManyCharacters:
+      return "too-many-characters";
+    case ProblemKind::kMoreProblems:
+      return "more-problems";
+  }
+  return {};
+}
+
 std::string Wording(const Problem& problem) {
   return Words(problem) + Places(problem);
 }

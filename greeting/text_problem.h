@@ -59,6 +59,9 @@ struct Problem {
   std::size_t count = 0;
 };
 
+// The kind's name as the page's own wording looks it up: "tab", "emoji", "line-too-long" ...
+std::string_view KindName(ProblemKind kind);
+
 // The problem in words, its further places included ("... (also at 3:4 and 5:1)").
 std::string Wording(const Problem& problem);
 

@@ -15,6 +15,7 @@
 #include "greeting/picture_contrast.h"
 #include "greeting/picture_file.h"
 #include "greeting/text.h"
+#include "greeting/text_encoding.h"
 #include "greeting/tune.h"
 
 namespace {
@@ -33,6 +34,21 @@ greeting::TextOptions Layout(int flags) {
   return {.wrap = (flags & 1) != 0, .center = (flags & 2) != 0};
 }
 
+std::string Utf8Of(const std::vector<char32_t>& characters) {
+  std::string utf8;
+  for (const char32_t c : characters) utf8 += greeting::Utf8(c);
+  return utf8;
+}
+
+std::string PlacesOf(const std::vector<greeting::Where>& places) {
+  std::string out;
+  for (const greeting::Where& w : places) {
+    if (!out.empty()) out += ' ';
+    out += std::to_string(w.line) + ":" + std::to_string(w.column);
+  }
+  return out;
+}
+
 std::unique_ptr<greeting::OrientedPhoto> photo;  // the picture being made from the page's photo
 int photo_width = 0;                             // stored
 
@@ -41,14 +57,19 @@ int photo_width = 0;                             // stored
 extern "C" {
 
 // The problems of a text laid out by the page's flags (1 wrap, 2 centre), one a line as LINE TAB
-// COLUMN TAB what (0 0 for the whole text); "" when it is fine.
+// COLUMN TAB what (0 0 for the whole text) and then, for the page to word them in its own
+// language, TAB kind (KindName) TAB name TAB count TAB the characters (UTF-8, one after
+// another) TAB the further places (LINE:COLUMN, spaces between) TAB places not listed; "" when
+// it is fine.
 EMSCRIPTEN_KEEPALIVE const char* vesna_check_text(const std::uint8_t* utf8, int size, int layout) {
   static std::string answer;
   answer.clear();
   for (const greeting::Problem& p :
        greeting::ConvertText(Bytes(utf8, size), Layout(layout)).problems)
     answer += std::to_string(p.line) + "\t" + std::to_string(p.column) + "\t" +
-              greeting::Wording(p) + "\n";
+              greeting::Wording(p) + "\t" + std::string(greeting::KindName(p.kind)) + "\t" +
+              p.name + "\t" + std::to_string(p.count) + "\t" + Utf8Of(p.characters) + "\t" +
+              PlacesOf(p.more) + "\t" + std::to_string(p.unlisted) + "\n";
   return answer.c_str();
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "module_builder.h"
+#include "music/sequencer.h"
 #include "music/voice.h"
 #include "rig.h"
 
@@ -223,6 +224,31 @@ TEST_P(SequencerTicks, SeparatesLineTicksFromEffectTicks) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, SequencerTicks, testing::ValuesIn(TickCases()), CaseName<TickCase>);
+
+// A listener's steps through the order list: on to the next entry's first line at the next
+// tick, its jumps followed; back to the last entry before that holds a pattern.
+TEST(SequencerSteps, StepOrderFollowsJumpsOnAndSkipsThemBack) {
+  Rig rig;
+  ASSERT_TRUE(rig.Start(Module{.flags = 2,
+                               .orders = {0, 0x80 | 2, 1, 2},
+                               .patterns = {{0, Marked(0, {0, 1, 2, 3})},
+                                            {1, Marked(1, {0, 1, 2, 3})},
+                                            {2, Marked(2, {0, 1, 2, 3})}}}));
+  rig.Run(3);  // lines 0 and 1 of pattern 0
+  music::StepOrder(rig.player, 1);
+  EXPECT_EQ(rig.player.OrderPosition, 2);  // through the jump at entry 1
+  rig.Run(1);
+  music::StepOrder(rig.player, 1);
+  rig.Run(1);
+  music::StepOrder(rig.player, -1);
+  rig.Run(1);
+  music::StepOrder(rig.player, -1);  // over the jump, to entry 0
+  EXPECT_EQ(rig.player.OrderPosition, 0);
+  rig.Run(1);
+  EXPECT_EQ(
+      PlayedLines(rig),
+      (std::vector<Played>{{1, 0, 0}, {3, 0, 1}, {4, 1, 0}, {5, 2, 0}, {6, 1, 0}, {7, 0, 0}}));
+}
 
 }  // namespace
 }  // namespace music_test
