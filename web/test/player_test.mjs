@@ -8,8 +8,11 @@
 // loads at start weighs under 200 KiB gzipped. Times are the page's own clocks and the intro's
 // virtual time.
 import assert from 'node:assert/strict';
+import {appendFileSync, cpSync} from 'node:fs';
 import {request} from 'node:http';
+import {join} from 'node:path';
 import {gzipSync} from 'node:zlib';
+import {serve} from '../serve.mjs';
 import {withFirefox} from './firefox.mjs';
 
 const kRetraceHz = 25175000 / (800 * 449);
@@ -368,6 +371,41 @@ async function firstVisit(browser, origin, {server}) {
   );
 }
 
+// A returning visitor whose site has changed is told so: the new service worker waits, the page
+// offers to reload, and its Reload brings the new version in.
+async function newVersion(browser, {site, scratch}) {
+  const copy = join(scratch, 'site-versions');
+  cpSync(site, copy, {recursive: true});
+  const server = await serve(copy);
+  const origin = `http://127.0.0.1:${server.address().port}`;
+  const context = await browser.createBrowserContext();
+  try {
+    const page = await context.newPage();
+    await page.goto(`${origin}/index.html`);
+    await startPlaying(page);
+    await page.evaluate(() => navigator.serviceWorker.ready.then(() => {}));
+    assert.equal(await page.$('#update'), null, 'a first visit offers no new version');
+    appendFileSync(join(copy, 'sw.js'), '\n// the next version\n');
+    await page.goto(`${origin}/index.html`);
+    await startPlaying(page);
+    await page.waitForSelector('#update-reload', {timeout: 30_000});
+    assert.match(await page.$eval('#update', (d) => d.textContent), /new version .* is ready/);
+    await Promise.all([page.waitForNavigation(), page.click('#update-reload')]);
+    await page.waitForSelector('#start:not([disabled])');
+    const waiting = await page.evaluate(() =>
+      navigator.serviceWorker.getRegistration().then((r) => r.waiting),
+    );
+    assert.equal(waiting, null, 'after Reload the new version is the one in charge');
+    await page.close();
+  } finally {
+    await context.close();
+    server.close();
+  }
+  console.log(
+    'ok: a returning visit to a changed site says a new version is ready, and Reload brings it',
+  );
+}
+
 // After one visit the service worker keeps the site: with the network cut, the player reloads
 // and plays, and the maker opens.
 async function offline(browser, origin, tools) {
@@ -491,5 +529,6 @@ export async function playerTests(browser, origin, tools) {
   await smoothness(browser, origin, tools, 6);
   await firstVisit(browser, origin, tools);
   await offline(browser, origin, tools);
+  await newVersion(browser, tools);
   await firefox(origin, tools);
 }

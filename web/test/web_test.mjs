@@ -141,7 +141,7 @@ try {
   await firefoxVideo(origin, {scratch});
   await realTime(browser, origin);
   await layoutTests(browser, origin);
-  await playerTests(browser, origin, {openPage, native, server});
+  await playerTests(browser, origin, {openPage, native, server, site, scratch});
   assert.deepEqual(problems, [], 'no page logs an error or a warning');
   console.log('ok: no console errors or warnings');
 } finally {
