@@ -1,6 +1,7 @@
 #include "hosts/record/video_frame.h"
 
 #include <cmath>
+#include <cstring>
 
 namespace pc {
 namespace {
@@ -49,10 +50,16 @@ std::span<const std::uint8_t> VideoFrameMaker::Make(
   std::array<Yuv, 256> colours;
   for (int i = 0; i < 256; ++i)
     colours[i] = ToYuv(Scale6To8(dac[i * 3]), Scale6To8(dac[i * 3 + 1]), Scale6To8(dac[i * 3 + 2]));
+  // A row that shows the same screen row as the one above (most of them: every pixel is a
+  // block several rows high) is a copy of it.
   std::uint8_t* y_plane = frame_.data();
   for (int y = 0; y < height_; ++y) {
-    const std::uint8_t* row = screen.data() + source_y_[y] * kScreenWidth;
     std::uint8_t* out = y_plane + static_cast<std::size_t>(y) * width_;
+    if (y > 0 && source_y_[y] == source_y_[y - 1]) {
+      std::memcpy(out, out - width_, static_cast<std::size_t>(width_));
+      continue;
+    }
+    const std::uint8_t* row = screen.data() + source_y_[y] * kScreenWidth;
     for (int x = 0; x < width_; ++x)
       out[x] = static_cast<std::uint8_t>(colours[row[source_x_[x]]].y);
   }
@@ -61,9 +68,17 @@ std::span<const std::uint8_t> VideoFrameMaker::Make(
   std::uint8_t* cb_plane = y_plane + static_cast<std::size_t>(width_) * height_;
   std::uint8_t* cr_plane = cb_plane + static_cast<std::size_t>(chroma_width) * (height_ / 2);
   for (int cy = 0; cy < height_ / 2; ++cy) {
+    const std::size_t at = static_cast<std::size_t>(cy) * chroma_width;
+    if (cy > 0 && source_y_[2 * cy] == source_y_[2 * cy - 2] &&
+        source_y_[2 * cy + 1] == source_y_[2 * cy - 1]) {
+      std::memcpy(cb_plane + at, cb_plane + at - chroma_width,
+                  static_cast<std::size_t>(chroma_width));
+      std::memcpy(cr_plane + at, cr_plane + at - chroma_width,
+                  static_cast<std::size_t>(chroma_width));
+      continue;
+    }
     const std::uint8_t* top = screen.data() + source_y_[2 * cy] * kScreenWidth;
     const std::uint8_t* bottom = screen.data() + source_y_[2 * cy + 1] * kScreenWidth;
-    const std::size_t at = static_cast<std::size_t>(cy) * chroma_width;
     for (int cx = 0; cx < chroma_width; ++cx) {
       const int left = source_x_[2 * cx], right = source_x_[2 * cx + 1];
       const Yuv* four[] = {&colours[top[left]], &colours[top[right]], &colours[bottom[left]],
