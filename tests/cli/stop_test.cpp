@@ -360,7 +360,8 @@ TEST_F(Stop, CtrlCFinishesTheVideoAndLeavesNoFfmpeg) {
       {"stalled", "head -c 1000 >/dev/null; sleep 600 & echo $! >child; wait", 1, 128 + SIGTERM,
        "clip.mp4: ffmpeg stopped reading; the earlier video is kept"},
   };
-  const std::string path = std::getenv("PATH");
+  const char* found = std::getenv("PATH");
+  const std::string path = found != nullptr ? found : "";
   setenv("PATH", ((dir_ / "bin").string() + ":" + path).c_str(), 1);
   for (const auto& c : cases) {
     std::ofstream(dir_ / "bin/ffmpeg") << "#!/bin/sh\n" << c.script << "\n";

@@ -204,8 +204,7 @@ TEST(CardTest, ItemsAreCheckedAsTheirOptionsCheckThem) {
   const auto at = std::search(flags.begin(), flags.end(), words_type.begin(), words_type.end());
   ASSERT_NE(at, flags.end());
   at[8] = 4;  // a flag no layout has; the CRC made again
-  const std::uint32_t crc =
-      base::Crc32(std::span(&at[8], 3), base::Crc32(std::span(&at[0], 4)));
+  const std::uint32_t crc = base::Crc32(std::span(&at[8], 3), base::Crc32(std::span(&at[0], 4)));
   for (int k = 0; k < 4; ++k) at[11 + k] = static_cast<std::uint8_t>(crc >> (8 * k));
   Card back;
   std::string problem;

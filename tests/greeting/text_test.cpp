@@ -397,7 +397,7 @@ TEST(TextTest, AFileOfAnotherKindIsNamedInOneLine) {
        "looks like UTF-16 text without a byte-order mark: save it as UTF-8"},
       {"UTF-16 big-endian without a mark", std::string("\0H\0i\0\n", 6),
        "looks like UTF-16 text without a byte-order mark: save it as UTF-8"},
-      {"PNG", "\x89PNG\r\n\x1A\n\0\0\0\rIHDR",
+      {"PNG", std::string("\x89PNG\r\n\x1A\n\0\0\0\rIHDR", 16),
        "this is a PNG picture, not a text: did you mean --picture?"},
       {"Word (.docx)", std::string("PK\x03\x04\x14\0\0\0word/document.xml", 25),
        "this is a Word document (.docx), not a plain text: save it as plain text (UTF-8)"},

@@ -30,7 +30,7 @@ void Add(std::map<std::uint8_t, std::vector<Entry>>& lines, std::uint8_t line, E
 
 Pattern Compose(const std::vector<Bar>& bars, bool bell) {
   std::map<std::uint8_t, std::vector<Entry>> lines;
-  for (std::uint8_t b = 0; b < bars.size(); ++b) {
+  for (std::size_t b = 0; b < bars.size(); ++b) {
     const Bar& bar = bars[b];
     const auto start = static_cast<std::uint8_t>(16 * b);
     Add(lines, start, {0, N(bar.bass), kBass});

@@ -241,7 +241,7 @@ TEST_F(OwnGreeting, BadPicturesAreRefusedClearly) {
   Write("photo.heic", std::string("\0\0\0\x18"
                                   "ftypheic\0\0\0\0mif1heic",
                                   24));
-  Write("photo.gif", "GIF89a\x01\0\x01\0");
+  Write("photo.gif", std::string("GIF89a\x01\0\x01\0", 10));
   Write("photo.tif", std::string("II*\0\x08\0\0\0", 8));
   Write("photo.avif", std::string("\0\0\0\x1C"
                                   "ftypavif\0\0\0\0",
