@@ -15,6 +15,7 @@
 #include "driver/cli/command_line.h"
 #include "driver/cli/dump_data.h"
 #include "driver/cli/own_greeting.h"
+#include "driver/cli/shelf_listing.h"
 #include "driver/cli/short_run.h"
 #include "driver/cli/video_cover.h"
 #include "driver/cli/window_icon.h"
@@ -207,6 +208,11 @@ int main(int argc, char** argv) {
     if (options->help && std::fputs(driver::UsageText().c_str(), stdout) == EOF)
       return Fail(std::string("standard output: ") + std::strerror(errno), 1);
     if (!options->help) std::printf("vesna %s\n", VESNA_VERSION);
+    return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);
+  }
+  if (options->list) {
+    if (std::fputs(driver::ShelfListing().c_str(), stdout) == EOF)
+      return Fail(std::string("standard output: ") + std::strerror(errno), 1);
     return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);
   }
   if (RunOutputsWithoutRun(*options, error)) return Fail(error, 2);

@@ -1,5 +1,6 @@
 #include "driver/cli/command_line.h"
 
+#include "data/shelf.h"
 #include "greeting/title_check.h"
 #include "os/arguments.h"
 #include "os/command_line.h"
@@ -128,9 +129,11 @@ void DeclareGreeting(CommandLine& line, GreetingFiles& g, Named& named) {
   line.Flag("--wrap", named.wrap, "break lines longer than 40 characters at a space (the default)");
   line.Flag("--center", g.text_options.center,
             "put each line of the text in the middle of the screen");
-  line.Path("--picture", "FILE", g.picture,
+  line.Path("--picture", "FILE|NAME", g.picture,
             "your photo (PNG, JPEG or BMP) instead of the lilies, scaled to fill the 4:3 screen "
-            "and reduced to 255 colours");
+            "and reduced to 255 colours; or one of the built-in pictures by name (" +
+                data::ShelfNames(data::ShelfKind::kPicture) +
+                ": --list says what each shows), where no file has that name");
   greeting::PictureOptions& p = g.picture_options;
   Choice(line, "--picture-fit", "crop", "pad", p.fit, greeting::Fit::kCrop, greeting::Fit::kPad,
          "crop a picture of another shape (default) or show it whole on black bars");
@@ -169,6 +172,9 @@ void DeclareGreeting(CommandLine& line, GreetingFiles& g, Named& named) {
 void Declare(CommandLine& line, Options& o, Named& named) {
   pc::RunOptions& r = o.session;
   line.HelpAndVersion(o.help, o.version);
+  line.Flag("--list", o.list,
+            "print the built-in pictures and tunes, one a line: picture NAME or tune NAME, then "
+            "what it is; --picture and --tune take the names");
   line.Flag("--fullscreen", o.fullscreen, "start in fullscreen");
   line.Value("--scale", "N", "window size: N times 320x240 (default 3)",
              [&o](const std::string& value) {

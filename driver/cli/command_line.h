@@ -15,7 +15,7 @@ namespace driver {
 // A person's own greeting: the files that replace the built-in text, picture and tune.
 struct GreetingFiles {
   std::string text;
-  std::string picture;
+  std::string picture;  // a file, or the name of a built-in picture
   std::string tune;
   std::string card;       // read first; --text, --picture and --tune replace its items
   std::string save_card;  // --save-card: where to keep the greeting in use
@@ -34,6 +34,7 @@ struct Options {
   bool mute = false;
   bool help = false;
   bool version = false;
+  bool list = false;       // --list: the built-in pictures and tunes
   bool short_run = false;  // --short: the scenes before the words cut short
   CoverStyle video_cover = CoverStyle::kWords;
   int scale = 3;

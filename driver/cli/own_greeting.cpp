@@ -1,12 +1,16 @@
 #include "driver/cli/own_greeting.h"
 
 #include "data/builtin.h"
+#include "data/shelf.h"
 #include "greeting/native/image_file.h"
 #include "greeting/text.h"
 #include "greeting/text_encoding.h"
 #include "greeting/tune.h"
 #include "os/files.h"
 #include "trace/key_script.h"
+
+#include <filesystem>
+#include <system_error>
 
 namespace driver {
 
@@ -34,6 +38,11 @@ bool OwnGreeting::Load(const GreetingFiles& files, std::vector<std::string>& pro
   if (!files.picture.empty()) LoadPicture(files.picture, files.picture_options, problems);
   if (!files.tune.empty()) LoadTune(files.tune, problems);
   if (files.title && problems.empty()) DrawTitle(*files.title, files.title_on_picture, problems);
+  // A built-in picture painted without its caption takes the card's title, or the intro's.
+  if (picture_.empty() && !bare_picture_.empty() && problems.empty())
+    CaptionBarePicture(
+        title_.empty() ? std::string(kIntroTitle) : std::string(title_.begin(), title_.end()),
+        problems);
   return problems.empty();
 }
 
@@ -69,6 +78,23 @@ bool OwnGreeting::LoadText(const std::string& path, const greeting::TextOptions&
 
 bool OwnGreeting::LoadPicture(const std::string& path, const greeting::PictureOptions& options,
                               std::vector<std::string>& problems) {
+  // A folder that happens to have the name is not a picture; a file of any other kind is.
+  std::error_code unknown;
+  const auto type = std::filesystem::status(path, unknown).type();
+  if (type == std::filesystem::file_type::not_found ||
+      type == std::filesystem::file_type::directory) {
+    if (const auto item = data::FindOnShelf(data::ShelfKind::kPicture, path)) {
+      picture_.assign(item->bytes.begin(), item->bytes.end());
+      bare_picture_ = item->bare;
+      return true;
+    }
+    // A word without a dot or a slash was meant as a name rather than a file.
+    if (path.find_first_of("./") == std::string::npos) {
+      problems.push_back("--picture: '" + path + "' is neither a file nor a built-in picture (" +
+                         data::ShelfNames(data::ShelfKind::kPicture) + ")");
+      return false;
+    }
+  }
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!ReadInputFile(path, kLargestPictureFile, "a picture", bytes, error) ||
@@ -117,6 +143,7 @@ bool OwnGreeting::LoadCard(const std::string& path, std::vector<std::string>& pr
   characters_ = std::move(card.characters);
   picture_ = std::move(card.picture);
   tune_ = std::move(card.tune);
+  bare_picture_ = {};
   logo_ = std::move(card.logo);
   title_ = std::move(card.title);
   words_ = std::move(card.words);

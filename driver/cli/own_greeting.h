@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "driver/cli/command_line.h"
@@ -14,6 +15,9 @@
 #include "greeting/text.h"
 
 namespace driver {
+
+// The words of the intro's own caption, which a built-in picture takes without a title.
+inline constexpr std::string_view kIntroTitle = "8 Марта";
 
 class OwnGreeting {
  public:
@@ -32,11 +36,14 @@ class OwnGreeting {
   bool LoadTune(const std::string& path, std::vector<std::string>& problems);
   bool LoadCard(const std::string& path, std::vector<std::string>& problems);
   bool DrawTitle(const std::string& title, bool on_own_picture, std::vector<std::string>& problems);
+  // The built-in picture in use, captioned with `title` where its caption goes.
+  bool CaptionBarePicture(const std::string& title, std::vector<std::string>& problems);
 
   std::vector<std::uint8_t> text_;
   std::vector<std::uint8_t> font_;
   std::vector<char32_t> characters_;
   std::vector<std::uint8_t> picture_;
+  std::span<const std::uint8_t> bare_picture_;  // a built-in picture's, without its caption
   std::vector<std::uint8_t> tune_;
   std::vector<std::uint8_t> logo_;
   std::vector<std::uint8_t> title_;  // UTF-8

@@ -10,4 +10,10 @@ bool OwnGreeting::DrawTitle(const std::string&, bool, std::vector<std::string>& 
   return false;
 }
 
+// The browser's program carries only the lilies, whose caption is painted in.
+bool OwnGreeting::CaptionBarePicture(const std::string&, std::vector<std::string>& problems) {
+  problems.push_back("--picture: this picture's caption is drawn by the maker page");
+  return false;
+}
+
 }  // namespace driver

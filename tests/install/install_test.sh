@@ -42,7 +42,7 @@ grep -qa 'VESNACD1' "$prefix/share/mime/magic" || fail "a card is not known by i
 # Every asset the program is built from is listed with its source and licence.
 for f in "$source"/data/*.* "$source"/data/desktop/*.png "$source"/data/title/*.*; do
   name=${f#"$source"/}
-  case $name in data/builtin.h | data/glyphs.h | data/title.h | data/title/OFL.txt | data/CMakeLists.txt) continue ;; esac
+  case $name in data/*.h | data/*.cpp | data/title/OFL.txt | data/CMakeLists.txt) continue ;; esac
   grep -qF "\`$name\`" "$source/ASSETS.md" || fail "ASSETS.md does not list $name"
 done
 echo "installed and valid"

@@ -284,6 +284,63 @@ TEST_F(OwnGreeting, BadPicturesAreRefusedClearly) {
   }
 }
 
+// The built-in pictures: each listed, each played by name, a file of that name before it, and
+// a word that is neither refused with the names there are.
+TEST_F(OwnGreeting, BuiltInPicturesByName) {
+  ASSERT_EQ(Vesna("--list").status, 0);
+  const std::vector<std::string> listed = Lines(dir_ / "out.txt");
+  std::vector<std::string> pictures;
+  for (const std::string& line : listed) {
+    ASSERT_TRUE(line.starts_with("picture ") || line.starts_with("tune ")) << line;
+    std::istringstream words(line);
+    std::string kind, name, description;
+    words >> kind >> name;
+    std::getline(words >> std::ws, description);
+    EXPECT_FALSE(description.empty()) << line;
+    if (kind == "picture") pictures.push_back(name);
+  }
+  ASSERT_FALSE(pictures.empty());
+  EXPECT_EQ(pictures.front(), "lilies");
+
+  ASSERT_EQ(Vesna("--dump-data builtin").status, 0);
+  for (const std::string& name : pictures) {
+    const Result r = Vesna("--picture " + name + " --dump-data " + name);
+    ASSERT_EQ(r.status, 0) << name << ": " << r.err;
+    const Bytes bmp = ReadBytes(dir_ / name / "picture.bmp");
+    ASSERT_EQ(bmp.size(), 65'078u) << name;
+    // The lilies came before the measure, and their bright petals stay as they were.
+    if (name != "lilies") {
+      EXPECT_LE(greeting::LowContrastShare(bmp), 0.05) << name;
+    }
+    EXPECT_EQ(std::count(bmp.begin() + 1078, bmp.end(), 255), 0) << name;
+    // Her title goes where the picture's caption is, and the card keeps the picture.
+    ASSERT_EQ(Vesna("--picture " + name + " --title Mum --save-card " + name + ".vesna").status, 0);
+    ASSERT_EQ(Vesna(name + ".vesna --dump-data " + name + "-card").status, 0);
+    const Bytes titled = ReadBytes(dir_ / (name + "-card") / "picture.bmp");
+    EXPECT_NE(titled, bmp) << name;
+    EXPECT_TRUE(std::equal(bmp.begin(), bmp.begin() + 1078, titled.begin())) << name;
+  }
+  EXPECT_EQ(ReadBytes(dir_ / "lilies/picture.bmp"), ReadBytes(dir_ / "builtin/picture.bmp"));
+  ASSERT_EQ(Vesna("--title Mum --dump-data titled").status, 0);
+  EXPECT_EQ(ReadBytes(dir_ / "lilies-card/picture.bmp"), ReadBytes(dir_ / "titled/picture.bmp"));
+
+  // A file of a built-in picture's name is the file (a folder of that name is not).
+  fs::remove_all(dir_ / "lilies");
+  ASSERT_TRUE(Convert("-size 64x48 gradient:pink-navy png:lilies"));
+  ASSERT_EQ(Vesna("--picture lilies --dump-data file").status, 0);
+  EXPECT_NE(ReadBytes(dir_ / "file/picture.bmp"), ReadBytes(dir_ / "builtin/picture.bmp"));
+
+  const Result unknown = Vesna("--picture peonies --headless");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(
+      unknown.err.rfind("--picture: 'peonies' is neither a file nor a built-in picture (lilies", 0),
+      0u)
+      << unknown.err;
+  const Result missing = Vesna("--picture peonies.jpg --headless");
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("peonies.jpg"), std::string::npos) << missing.err;
+}
+
 // The same pixels give the same picture whatever file they come in; a lossy JPEG comes close.
 TEST_F(OwnGreeting, PngAndBmpOfTheSamePixelsGiveTheSamePicture) {
   ASSERT_TRUE(Convert("-size 300x200 gradient:orange-navy -type TrueColor card.bmp"));

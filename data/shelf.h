@@ -1,0 +1,37 @@
+// The pictures and tunes vesna carries, each under the name --picture and --tune take and with
+// a few words for --list. Every item is listed once, in data/shelf.cpp.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace data {
+
+enum class ShelfKind { kPicture, kTune };
+
+struct ShelfItem {
+  ShelfKind kind;
+  std::string_view name;
+  std::string_view description;
+  // A tune's module, or a picture's BMP as the intro shows it; empty for a picture whose
+  // caption is drawn at run time on its bare form.
+  std::span<const std::uint8_t> bytes;
+  // A picture's BMP without its caption, in the same palette: where a title goes.
+  std::span<const std::uint8_t> bare;
+};
+
+// The items this build carries, pictures first, in the order --list prints them. The browser's
+// and DOS builds carry the intro's own picture and tune only.
+std::vector<ShelfItem> Shelf();
+
+// The item of that kind and name, if the build carries it.
+std::optional<ShelfItem> FindOnShelf(ShelfKind kind, std::string_view name);
+
+// "lilies, mimosa or tulips": the names of one kind, as a message gives them.
+std::string ShelfNames(ShelfKind kind);
+
+}  // namespace data
