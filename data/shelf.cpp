@@ -1,37 +1,60 @@
 #include "data/shelf.h"
 
 #include "data/builtin.h"
+#include "data/shelf_inflate.h"
 #include "data/title.h"
+
+#include <map>
 
 namespace data {
 
-// The files of data/shelf/ by name, embedded by the build; empty for one it leaves out.
+// The files of data/shelf/ by name, as the build embeds them (the pictures gzip-compressed);
+// empty for one it leaves out.
 std::span<const std::uint8_t> ShelfFile(std::string_view file);
 
 namespace {
 
+// A picture of the shelf, unpacked when first asked for and kept for the rest of the run.
+std::span<const std::uint8_t> Unpacked(const std::string& file) {
+  static std::map<std::string, std::vector<std::uint8_t>, std::less<>> pictures;
+  auto found = pictures.find(file);
+  if (found == pictures.end())
+    found = pictures.emplace(std::string(file), Inflate(ShelfFile(file + ".gz"))).first;
+  return found->second;
+}
+
+// A picture NAME is shelf/NAME.bmp, with shelf/NAME-bare.bmp beside it for a title; a tune
+// NAME is shelf/NAME.rad. The intro's own are its built-in data.
 struct Entry {
   ShelfKind kind;
   const char* name;
   const char* description;
-  const char* file;  // in data/shelf/; nullptr for the intro's own
+  bool intros_own = false;
 };
 
 constexpr Entry kEntries[] = {
-    {ShelfKind::kPicture, "lilies", "white lilies on a violet night sky (the intro's own)",
-     nullptr},
-    {ShelfKind::kTune, "vesna", "a spring greeting in D major (the intro's own)", nullptr},
+    {ShelfKind::kPicture, "lilies", "white lilies on a violet night sky (the intro's own)", true},
+    {ShelfKind::kPicture, "mimosa", "golden mimosa, the flower of 8 March, on a deep blue night"},
+    {ShelfKind::kPicture, "tulips", "red, coral and purple tulips under a dusky teal sky"},
+    {ShelfKind::kPicture, "roses", "deep red roses among dark leaves on a wine-red sky"},
+    {ShelfKind::kPicture, "snowdrops", "snowdrops over the last snow under a cold clear night"},
+    {ShelfKind::kPicture, "daffodils", "golden daffodils on tall stems under an evening sky"},
+    {ShelfKind::kPicture, "lily-of-the-valley",
+     "sprays of lily of the valley between broad leaves"},
+    {ShelfKind::kTune, "vesna", "a spring greeting in D major (the intro's own)", true},
 };
 
 ShelfItem Item(const Entry& e) {
   ShelfItem item{e.kind, e.name, e.description, {}, {}};
-  if (e.file != nullptr) {
-    (e.kind == ShelfKind::kPicture ? item.bare : item.bytes) = ShelfFile(e.file);
-  } else if (e.kind == ShelfKind::kPicture) {
+  const std::string name = e.name;
+  if (e.kind == ShelfKind::kTune) {
+    item.bytes = e.intros_own ? Tune() : ShelfFile(name + ".rad");
+  } else if (e.intros_own) {
     item.bytes = Picture();
     item.bare = UncaptionedPicture();
   } else {
-    item.bytes = Tune();
+    item.bytes = Unpacked(name + ".bmp");
+    item.bare = Unpacked(name + "-bare.bmp");
   }
   return item;
 }
@@ -44,7 +67,7 @@ std::vector<ShelfItem> Shelf() {
     for (const Entry& e : kEntries) {
       if (e.kind != kind) continue;
       ShelfItem item = Item(e);
-      if (!item.bytes.empty() || !item.bare.empty()) items.push_back(item);
+      if (!item.bytes.empty()) items.push_back(item);
     }
   return items;
 }

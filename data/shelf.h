@@ -17,9 +17,7 @@ struct ShelfItem {
   ShelfKind kind;
   std::string_view name;
   std::string_view description;
-  // A tune's module, or a picture's BMP as the intro shows it; empty for a picture whose
-  // caption is drawn at run time on its bare form.
-  std::span<const std::uint8_t> bytes;
+  std::span<const std::uint8_t> bytes;  // a tune's module, or a picture's BMP with its caption
   // A picture's BMP without its caption, in the same palette: where a title goes.
   std::span<const std::uint8_t> bare;
 };

@@ -38,11 +38,9 @@ bool OwnGreeting::Load(const GreetingFiles& files, std::vector<std::string>& pro
   if (!files.picture.empty()) LoadPicture(files.picture, files.picture_options, problems);
   if (!files.tune.empty()) LoadTune(files.tune, problems);
   if (files.title && problems.empty()) DrawTitle(*files.title, files.title_on_picture, problems);
-  // A built-in picture painted without its caption takes the card's title, or the intro's.
-  if (picture_.empty() && !bare_picture_.empty() && problems.empty())
-    CaptionBarePicture(
-        title_.empty() ? std::string(kIntroTitle) : std::string(title_.begin(), title_.end()),
-        problems);
+  // A built-in picture takes a card's title where its caption is, as the lilies do.
+  if (!files.title && !title_.empty() && !bare_picture_.empty() && problems.empty())
+    CaptionBarePicture(std::string(title_.begin(), title_.end()), problems);
   return problems.empty();
 }
 

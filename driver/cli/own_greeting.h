@@ -5,7 +5,6 @@
 #include <cstdint>
 #include <span>
 #include <string>
-#include <string_view>
 #include <vector>
 
 #include "driver/cli/command_line.h"
@@ -15,9 +14,6 @@
 #include "greeting/text.h"
 
 namespace driver {
-
-// The words of the intro's own caption, which a built-in picture takes without a title.
-inline constexpr std::string_view kIntroTitle = "8 Марта";
 
 class OwnGreeting {
  public:

@@ -10,9 +10,8 @@ bool OwnGreeting::DrawTitle(const std::string&, bool, std::vector<std::string>& 
   return false;
 }
 
-// The browser's program carries only the lilies, whose caption is painted in.
 bool OwnGreeting::CaptionBarePicture(const std::string&, std::vector<std::string>& problems) {
-  problems.push_back("--picture: this picture's caption is drawn by the maker page");
+  problems.push_back("--title: a title is drawn by the maker page in the browser");
   return false;
 }
 

@@ -40,7 +40,7 @@ grep -q ':application/x-vesna-card:\*\.vesna' "$prefix/share/mime/globs2" || fai
 grep -qa 'VESNACD1' "$prefix/share/mime/magic" || fail "a card is not known by its first bytes"
 
 # Every asset the program is built from is listed with its source and licence.
-for f in "$source"/data/*.* "$source"/data/desktop/*.png "$source"/data/title/*.*; do
+for f in "$source"/data/*.* "$source"/data/desktop/*.png "$source"/data/title/*.* "$source"/data/shelf/*.*; do
   name=${f#"$source"/}
   case $name in data/*.h | data/*.cpp | data/title/OFL.txt | data/CMakeLists.txt) continue ;; esac
   grep -qF "\`$name\`" "$source/ASSETS.md" || fail "ASSETS.md does not list $name"

@@ -323,6 +323,11 @@ TEST_F(OwnGreeting, BuiltInPicturesByName) {
   EXPECT_EQ(ReadBytes(dir_ / "lilies/picture.bmp"), ReadBytes(dir_ / "builtin/picture.bmp"));
   ASSERT_EQ(Vesna("--title Mum --dump-data titled").status, 0);
   EXPECT_EQ(ReadBytes(dir_ / "lilies-card/picture.bmp"), ReadBytes(dir_ / "titled/picture.bmp"));
+  // A card's title goes on a built-in picture chosen beside it.
+  const std::string& last = pictures.back();
+  ASSERT_EQ(Vesna("lilies.vesna --picture " + last + " --dump-data retitled").status, 0);
+  EXPECT_EQ(ReadBytes(dir_ / "retitled/picture.bmp"),
+            ReadBytes(dir_ / (last + "-card") / "picture.bmp"));
 
   // A file of a built-in picture's name is the file (a folder of that name is not).
   fs::remove_all(dir_ / "lilies");

@@ -18,19 +18,29 @@ BOKEH_DISCS = [(34, 60, 13, 0.18), (292, 64, 10, 0.16), (122, 112, 8, 0.14), (20
                (300, 140, 9, 0.14), (18, 150, 10, 0.13), (248, 30, 7, 0.12), (72, 18, 8, 0.11)]
 
 
-def _sky(ctx):
+class Tint:
+    """The backdrop's colours: the sky's gradient stops, the glow, the bokeh discs' light."""
+
+    def __init__(self, sky=SKY, glow=GLOW, bokeh=BOKEH):
+        self.sky, self.glow, self.bokeh = sky, glow, bokeh
+
+
+LILIES = Tint()
+
+
+def _sky(ctx, tint):
     gradient = cairo.LinearGradient(0, 0, 0, VIEW_HEIGHT)
-    for offset, rgb in SKY:
+    for offset, rgb in tint.sky:
         gradient.add_color_stop_rgb(offset, *rgb)
     ctx.set_source(gradient)
     ctx.paint()
 
 
-def _glow(ctx, x, y, radius, strength):
+def _glow(ctx, tint, x, y, radius, strength):
     gradient = cairo.RadialGradient(x, y, 0, x, y, radius)
-    gradient.add_color_stop_rgba(0, *GLOW, strength)
-    gradient.add_color_stop_rgba(0.55, *GLOW, strength * 0.35)
-    gradient.add_color_stop_rgba(1, *GLOW, 0)
+    gradient.add_color_stop_rgba(0, *tint.glow, strength)
+    gradient.add_color_stop_rgba(0.55, *tint.glow, strength * 0.35)
+    gradient.add_color_stop_rgba(1, *tint.glow, 0)
     ctx.set_source(gradient)
     ctx.paint()
 
@@ -44,12 +54,12 @@ def _vignette(ctx):
     ctx.paint()
 
 
-def _bokeh(ctx):
+def _bokeh(ctx, tint):
     for x, y, radius, strength in BOKEH_DISCS:
         disc = cairo.RadialGradient(x, y, 0, x, y, radius)
-        disc.add_color_stop_rgba(0, *BOKEH, strength * 0.6)
-        disc.add_color_stop_rgba(0.85, *BOKEH, strength)
-        disc.add_color_stop_rgba(1, *BOKEH, 0)
+        disc.add_color_stop_rgba(0, *tint.bokeh, strength * 0.6)
+        disc.add_color_stop_rgba(0.85, *tint.bokeh, strength)
+        disc.add_color_stop_rgba(1, *tint.bokeh, 0)
         ctx.set_source(disc)
         ctx.arc(x, y, radius, 0, 2 * math.pi)
         ctx.fill()
@@ -91,10 +101,10 @@ def sparkle(ctx, x, y, size, alpha=1.0):
     ctx.restore()
 
 
-def draw(ctx):
-    _sky(ctx)
-    _glow(ctx, 160, 170, 175, 0.55)
-    _glow(ctx, 160, 55, 120, 0.22)
-    _bokeh(ctx)
+def draw(ctx, tint=LILIES):
+    _sky(ctx, tint)
+    _glow(ctx, tint, 160, 170, 175, 0.55)
+    _glow(ctx, tint, 160, 55, 120, 0.22)
+    _bokeh(ctx, tint)
     _vignette(ctx)
     _stars(ctx, 70)

@@ -13,6 +13,12 @@ FILL = [(0.00, (1.00, 0.86, 0.93)),
         (0.42, (0.96, 0.52, 0.74)),
         (0.58, (0.84, 0.28, 0.58)),
         (1.00, (0.98, 0.62, 0.80))]
+# The same rose a shade deeper, for the pictures after the lilies: the caption then leaves
+# white text readable over nearly all of the screen.
+DEEP_FILL = [(0.00, (0.96, 0.68, 0.83)),
+             (0.30, (0.86, 0.42, 0.64)),
+             (0.58, (0.70, 0.18, 0.46)),
+             (1.00, (0.88, 0.46, 0.68))]
 OUTLINE = (0.30, 0.03, 0.22)
 SHADOW = (0.01, 0.00, 0.04)
 SHINE = (1.0, 0.94, 0.97)
@@ -55,13 +61,13 @@ def _text_path(ctx, centre_x, baseline, digit_size, month_size, gap):
     return ctx.copy_path(), baseline - digit.height * 1.05, baseline
 
 
-def draw(ctx, centre_x, baseline, digit_size, month_size, gap):
+def draw(ctx, centre_x, baseline, digit_size, month_size, gap, fill=FILL):
     ctx.new_path()
     path, top, bottom = _text_path(ctx, centre_x, baseline, digit_size, month_size, gap)
     ctx.new_path()
     ctx.set_line_join(cairo.LINE_JOIN_ROUND)
     _shadow(ctx, path)
-    _body(ctx, path, top, bottom)
+    _body(ctx, path, top, bottom, fill)
     # Bevels: a light rim on the upper-left edges, a darker one lower right.
     _bevel(ctx, path, 0.9, 1.1, (*SHINE, 0.85))
     _bevel(ctx, path, -0.8, -1.0, (*OUTLINE, 0.45))
@@ -78,13 +84,13 @@ def _shadow(ctx, path):
     ctx.fill()
 
 
-def _body(ctx, path, top, bottom):
+def _body(ctx, path, top, bottom, fill):
     ctx.append_path(path)
     ctx.set_source_rgb(*OUTLINE)
     ctx.set_line_width(3.2)
     ctx.stroke_preserve()
     gradient = cairo.LinearGradient(0, top, 0, bottom)
-    for offset, rgb in FILL:
+    for offset, rgb in fill:
         gradient.add_color_stop_rgb(offset, *rgb)
     ctx.set_source(gradient)
     ctx.fill()

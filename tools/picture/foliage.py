@@ -13,7 +13,7 @@ STEM_LIGHT = (0.38, 0.64, 0.32)
 SAMPLES = 48
 
 
-def _bezier(p0, p1, p2, p3, t):
+def bezier(p0, p1, p2, p3, t):
     s = 1 - t
     return tuple(s * s * s * a + 3 * s * s * t * b + 3 * s * t * t * c + t * t * t * d
                  for a, b, c, d in zip(p0, p1, p2, p3))
@@ -21,7 +21,7 @@ def _bezier(p0, p1, p2, p3, t):
 
 def _spine(curve):
     """Points along the curve with their unit normals."""
-    points = [_bezier(*curve, i / SAMPLES) for i in range(SAMPLES + 1)]
+    points = [bezier(*curve, i / SAMPLES) for i in range(SAMPLES + 1)]
     normals = []
     for i, _ in enumerate(points):
         a, b = points[max(i - 1, 0)], points[min(i + 1, SAMPLES)]

@@ -1,6 +1,6 @@
-"""Draws the intro's opening picture and writes it as data/picture.bmp.
+"""Draws the intro's opening picture, or another of its pictures, and writes it as a BMP.
 
-usage: make_picture.py [OUT.bmp] [--preview OUT.png] [--bare BARE.bmp]
+usage: make_picture.py [OUT.bmp] [--preview OUT.png] [--bare BARE.bmp] [--scene NAME]
 """
 
 import argparse
@@ -40,16 +40,16 @@ def _remap(picture, sky, levels):
     return quantise.remap(quantise.to_dac(picture), levels, dither).astype(np.uint8)
 
 
-def build():
+def build(name="lilies"):
     """Returns the 256x3 palette, the 200x320 pixel indices, and the same picture without its
     caption in that palette (whose rose and outline colours a title drawn there uses)."""
-    picture, sky = scene.render()
+    picture, sky = scene.render(name=name)
     foreground = np.abs(picture - sky).max(axis=2) > FOREGROUND_STEP
     dac = quantise.to_dac(picture)
     importance = np.where(foreground, FOREGROUND_IMPORTANCE, 1.0)
     levels = quantise.palette(dac, importance, PICTURE_COLOURS)
     pixels = _remap(picture, sky, levels)
-    bare, _ = scene.render(with_caption=False)
+    bare, _ = scene.render(with_caption=False, name=name)
     bare_pixels = _remap(bare, sky, levels)
 
     palette = np.zeros((bmp.COLOURS, 3), dtype=np.uint8)
@@ -63,13 +63,15 @@ def main(argv):
     parser.add_argument("out", nargs="?", default=DEFAULT_OUT)
     parser.add_argument("--preview", help="also write a 960x720 PNG of what the screen shows")
     parser.add_argument("--bare", help="also write the picture without its caption")
+    parser.add_argument("--scene", default="lilies", choices=sorted(scene.LAYOUTS),
+                        help="which picture (default: the intro's own lilies)")
     args = parser.parse_args(argv)
     try:
         caption.check_font()
     except caption.FontMissing as e:
         print(f"make_picture: {e}", file=sys.stderr)
         return 1
-    palette, pixels, bare_pixels = build()
+    palette, pixels, bare_pixels = build(args.scene)
     try:
         bmp.write(args.out, palette, pixels)
         if args.bare:

@@ -1,9 +1,16 @@
-"""The greeting card's layout: caption above, a bouquet of three lilies rising from below."""
+"""The pictures' layouts: the caption above, a bouquet rising from below. The lilies are the
+intro's own; the other flowers are laid out in their own modules."""
 
 import backdrop
 import caption
+import daffodil
 import foliage
 import lily
+import lily_of_the_valley
+import mimosa
+import rose
+import snowdrop
+import tulip
 from canvas import Canvas
 
 # Leaves behind the stems: (base, control 1, control 2, tip), widest half-width, lit side.
@@ -38,8 +45,8 @@ BUDS = [
 SPARKLES = [(28, 30, 5.5), (300, 22, 4.5), (268, 92, 3.5), (52, 96, 3.0), (186, 16, 3.0)]
 
 
-def _caption(ctx):
-    caption.draw(ctx, centre_x=160, baseline=78, digit_size=84, month_size=54, gap=10)
+def _caption(ctx, fill):
+    caption.draw(ctx, centre_x=160, baseline=78, digit_size=84, month_size=54, gap=10, fill=fill)
 
 
 def _bouquet(ctx):
@@ -55,16 +62,35 @@ def _bouquet(ctx):
         lily.flower(ctx, x, y, size, rotation, tilt, turn)
 
 
-def render(with_caption=True):
+class Layout:
+    def __init__(self, tint, bouquet, sparkles, fill=caption.DEEP_FILL):
+        self.tint, self.bouquet, self.sparkles, self.fill = tint, bouquet, sparkles, fill
+
+
+# Each picture by the name vesna knows it by.
+LAYOUTS = {
+    "lilies": Layout(backdrop.LILIES, _bouquet, SPARKLES, caption.FILL),
+    "mimosa": Layout(mimosa.TINT, mimosa.bouquet, mimosa.SPARKLES),
+    "tulips": Layout(tulip.TINT, tulip.bouquet, tulip.SPARKLES),
+    "roses": Layout(rose.TINT, rose.bouquet, rose.SPARKLES),
+    "snowdrops": Layout(snowdrop.TINT, snowdrop.bouquet, snowdrop.SPARKLES),
+    "daffodils": Layout(daffodil.TINT, daffodil.bouquet, daffodil.SPARKLES),
+    "lily-of-the-valley": Layout(lily_of_the_valley.TINT, lily_of_the_valley.bouquet,
+                                 lily_of_the_valley.SPARKLES),
+}
+
+
+def render(with_caption=True, name="lilies"):
     """Returns (picture, backdrop alone), both 200x320x3 float RGB; the picture without its
     caption when asked, for a title of one's own drawn in its place."""
+    layout = LAYOUTS[name]
     sky = Canvas()
-    backdrop.draw(sky.ctx)
+    backdrop.draw(sky.ctx, layout.tint)
     card = Canvas()
-    backdrop.draw(card.ctx)
-    _bouquet(card.ctx)
+    backdrop.draw(card.ctx, layout.tint)
+    layout.bouquet(card.ctx)
     if with_caption:
-        _caption(card.ctx)
-    for x, y, size in SPARKLES:
+        _caption(card.ctx, layout.fill)
+    for x, y, size in layout.sparkles:
         backdrop.sparkle(card.ctx, x, y, size)
     return card.pixels(), sky.pixels()
