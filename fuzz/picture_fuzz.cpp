@@ -1,7 +1,8 @@
 // Arbitrary bytes as a picture file (PNG, JPEG, BMP): the decoders may refuse them, but must not
-// read outside them, hang, or misbehave under the sanitizers, and what they make must be a
-// picture the intro shows. Without toning and dithering each accepted file costs the decoding
-// and one reduction to 255 colours.
+// read outside them, hang, or misbehave under the sanitizers. Each file is decoded to its last
+// row, into the scaling as the program's; the reduction to 255 colours that follows works on
+// the screen's fixed pixels whatever the file held, and is made only for one input in 256
+// (chosen by its bytes), where what comes out must be a picture the intro shows.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -9,15 +10,20 @@
 #include <string>
 #include <vector>
 
+#include "base/crc32.h"
 #include "greeting/native/image_file.h"
 #include "greeting/picture.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-  const greeting::PictureOptions plain{.dither = greeting::Dither::kNone,
-                                       .style = greeting::Style::kNatural};
-  std::vector<std::uint8_t> bmp;
+  const std::span<const std::uint8_t> file(data, size);
   std::string problem;
-  if (greeting::PictureFromImageFile({data, size}, plain, bmp, problem) &&
+  if (!greeting::ImageFileDecodes(file, problem)) {
+    if (problem.empty()) std::abort();
+    return 0;
+  }
+  if ((base::Crc32(file) & 0xFF) != 0) return 0;
+  std::vector<std::uint8_t> bmp;
+  if (!greeting::PictureFromImageFile(file, {}, bmp, problem) ||
       !greeting::CheckPicture(bmp).empty())
     std::abort();
   return 0;

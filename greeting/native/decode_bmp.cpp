@@ -119,7 +119,7 @@ void DecodeRow(const Bmp& b, const std::uint8_t* in, std::uint8_t* out) {
 }  // namespace
 
 bool DecodeBmp(std::span<const std::uint8_t> file, const PictureOptions& options,
-               std::vector<std::uint8_t>& bmp, std::string& problem) {
+               std::vector<std::uint8_t>& bmp, std::string& problem, bool make) {
   Bmp b;
   b.file = file;
   problem = ReadHeader(b);
@@ -133,7 +133,7 @@ bool DecodeBmp(std::span<const std::uint8_t> file, const PictureOptions& options
     DecodeRow(b, &file[b.pixels_at + static_cast<std::size_t>(stored) * b.stride], row.data());
     maker.AddRow(y, row, 3);
   }
-  bmp = maker.Finish();
+  if (make) bmp = maker.Finish();
   return true;
 }
 

@@ -175,7 +175,7 @@ bool ReadRows(Jpeg& j, OrientedPhoto& photo, std::uint8_t* decoded, std::uint8_t
 }  // namespace
 
 bool DecodeJpeg(std::span<const std::uint8_t> file, const PictureOptions& options,
-                std::vector<std::uint8_t>& bmp, std::string& problem) {
+                std::vector<std::uint8_t>& bmp, std::string& problem, bool make) {
   Jpeg j;
   j.info.err = jpeg_std_error(&j.errors.manager);
   j.errors.manager.error_exit = OnError;
@@ -195,7 +195,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> file, const PictureOptions& option
     problem = Failure(j.errors);
     return false;
   }
-  bmp = photo.Finish();
+  if (make) bmp = photo.Finish();
   return true;
 }
 

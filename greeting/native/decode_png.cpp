@@ -98,7 +98,7 @@ std::string Failure(const Reader& r) {
 }  // namespace
 
 bool DecodePng(std::span<const std::uint8_t> file, const PictureOptions& options,
-               std::vector<std::uint8_t>& bmp, std::string& problem) {
+               std::vector<std::uint8_t>& bmp, std::string& problem, bool make) {
   // The size first, so that a picture too large gets that answer rather than libpng's.
   if (file.size() >= 24 && std::memcmp(&file[12], "IHDR", 4) == 0) {
     auto be32 = [&](std::size_t at) {
@@ -136,7 +136,7 @@ bool DecodePng(std::span<const std::uint8_t> file, const PictureOptions& options
     problem = Failure(reader);
     return false;
   }
-  bmp = maker.Finish();
+  if (make) bmp = maker.Finish();
   return true;
 }
 

@@ -1,4 +1,5 @@
-// One decoder per format, each from the file's bytes into the intro's BMP.
+// One decoder per format, each from the file's bytes into the intro's BMP; with `make` false the
+// file is decoded to its end and the BMP left unmade (its reduction to 255 colours skipped).
 #pragma once
 
 #include <cstdint>
@@ -11,10 +12,10 @@
 namespace greeting {
 
 bool DecodePng(std::span<const std::uint8_t> file, const PictureOptions& options,
-               std::vector<std::uint8_t>& bmp, std::string& problem);
+               std::vector<std::uint8_t>& bmp, std::string& problem, bool make = true);
 bool DecodeJpeg(std::span<const std::uint8_t> file, const PictureOptions& options,
-                std::vector<std::uint8_t>& bmp, std::string& problem);
+                std::vector<std::uint8_t>& bmp, std::string& problem, bool make = true);
 bool DecodeBmp(std::span<const std::uint8_t> file, const PictureOptions& options,
-               std::vector<std::uint8_t>& bmp, std::string& problem);
+               std::vector<std::uint8_t>& bmp, std::string& problem, bool make = true);
 
 }  // namespace greeting

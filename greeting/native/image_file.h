@@ -18,4 +18,8 @@ namespace greeting {
 bool PictureFromImageFile(std::span<const std::uint8_t> file, const PictureOptions& options,
                           std::vector<std::uint8_t>& bmp, std::string& problem);
 
+// Whether `file` decodes as PictureFromImageFile decodes it, to its last row, without making the
+// picture (the reduction to 255 colours, which costs more than the decoding): a quick check.
+bool ImageFileDecodes(std::span<const std::uint8_t> file, std::string& problem);
+
 }  // namespace greeting
