@@ -19,6 +19,10 @@ inline constexpr std::size_t kWideGlyphRecordBytes = 4 + 32;
 
 std::span<const std::uint8_t> WideGlyphs();
 
+// A build that does not carry them (the browser's) is handed them at run time; the bytes must
+// outlive their use.
+void UseWideGlyphs(std::span<const std::uint8_t> table);
+
 // The glyphs that are letters with accents (made from data/compositions.txt): one record each,
 // the glyph's code point, its letter's and its one or two combining marks' in canonical order
 // (0 for no second mark), 4 bytes each, little-endian.

@@ -2,6 +2,7 @@
 // has what it needs to show (so that the first visit costs no more than the page itself); from
 // file:// there is nothing to keep. When a visit finds a new version kept, the page says so and
 // offers to reload into it.
+import {t} from './i18n.js';
 
 // Registers the site's service worker; the page calls it after its first frame, or once ready.
 export function keepSite() {
@@ -33,9 +34,9 @@ function offerReload(worker) {
   const button = Object.assign(document.createElement('button'), {
     id: 'update-reload',
     type: 'button',
-    textContent: 'Reload',
+    textContent: t('install.reload'),
   });
-  offer.append('A new version of vesna is ready. ', button);
+  offer.append(`${t('install.newVersion')} `, button);
   button.addEventListener('click', () => {
     navigator.serviceWorker.addEventListener('controllerchange', () => window.location.reload());
     worker.postMessage('take over');

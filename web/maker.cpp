@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "data/glyphs.h"
 #include "greeting/card.h"
 #include "greeting/orientation.h"
 #include "greeting/picture.h"
@@ -137,6 +138,16 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_check_tune(const std::uint8_t* module, in
   return answer.c_str();
 }
 
+// Room for the table of glyphs two cells wide (glyphs/wide_glyphs.bin, `size` bytes), which the
+// page fills once the words have such a character; kept for the run.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* vesna_wide_glyphs(int size) {
+  static std::vector<std::uint8_t> table;
+  if (size <= 0) return nullptr;
+  table.assign(static_cast<std::size_t>(size), 0);
+  data::UseWideGlyphs(table);
+  return table.data();
+}
+
 // Our own drawn hearts, flowers, stars and faces, separated by spaces: the page's palette.
 EMSCRIPTEN_KEEPALIVE const char* vesna_symbols() {
   static const std::string symbols(greeting::kDrawnSymbols);
@@ -144,12 +155,12 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_symbols() {
 }
 
 // A card of the items given (size 0: the built-in one), the text laid out by the page's flags
-// and carrying its own font; its length in *size.
-EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_write_card(const std::uint8_t* text, int text_size,
-                                                          int layout, const std::uint8_t* picture,
-                                                          int picture_size,
-                                                          const std::uint8_t* tune, int tune_size,
-                                                          int* size) {
+// and carrying its own font, the logo drawn from the title (size 0: none) with the title's
+// words; its length in *size.
+EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_write_card(
+    const std::uint8_t* text, int text_size, int layout, const std::uint8_t* picture,
+    int picture_size, const std::uint8_t* tune, int tune_size, const std::uint8_t* logo,
+    int logo_size, const std::uint8_t* title, int title_size, int* size) {
   static std::vector<std::uint8_t> card;
   greeting::Card items;
   if (text_size > 0) {
@@ -162,6 +173,8 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_write_card(const std::uint8_t* te
   }
   items.picture = Copy(picture, picture_size);
   items.tune = Copy(tune, tune_size);
+  items.logo = Copy(logo, logo_size);
+  items.title = Copy(title, title_size);
   card = greeting::WriteCard(items);
   *size = static_cast<int>(card.size());
   return card.data();

@@ -4,6 +4,7 @@
 // shows is what it sends. Nothing leaves the page; outside text is only ever set as
 // textContent.
 import createVesnaMaker from './vesna_maker.js';
+import {startLanguage, t} from './i18n.js';
 import {card} from './maker/card.js';
 import {listenToDrags} from './maker/drag.js';
 import {$, state, useProgram, verdict} from './maker/page.js';
@@ -11,18 +12,20 @@ import {choosePicture, pictureOptionChanged, usePhoto} from './maker/picture.js'
 import {animate, preview, restart} from './maker/preview.js';
 import {openCardFile, openLink} from './maker/reopen.js';
 import {downloadCard, downloadSingleFile, offerLink} from './maker/send.js';
+import {checkTitle} from './maker/title.js';
 import {chooseTune, useBuiltinTune} from './maker/tune.js';
-import {checkText, fillSymbols} from './maker/words.js';
+import {checkText, fillSymbols, wideGlyphsFor} from './maker/words.js';
 import {keepSite} from './install.js';
 import {offerVideo} from './video/video.js';
 
 document.getElementById('file-note')?.remove(); // the scripts run
 
-const kExample =
-  "\n\n\n       Dear Mum,\n\n  happy International Women's Day!\n\n" +
-  '    Thank you for every morning\n       and every cup of tea.\n\n          With love, Anya ♥\n';
+// The title, once drawn, changes the card the preview and the buttons send.
+const titleChanged = () => checkTitle(checkText);
 
 function listen() {
+  $('title').addEventListener('input', titleChanged);
+  $('title-on-photo').addEventListener('change', checkText);
   $('text').addEventListener('input', checkText);
   $('wrap').addEventListener('change', checkText);
   $('center').addEventListener('change', checkText);
@@ -39,12 +42,7 @@ function listen() {
   $('open-card').addEventListener('change', openCardFile);
   $('open-link-form').addEventListener('submit', (event) => {
     event.preventDefault();
-    if (!openLink($('open-link').value))
-      verdict(
-        'open-verdict',
-        'That link holds no greeting words (they follow #text= in it).',
-        false,
-      );
+    if (!openLink($('open-link').value)) verdict('open-verdict', t('open.noWords'), false);
   });
   $('card').addEventListener('click', downloadCard);
   $('single').addEventListener('click', downloadSingleFile);
@@ -52,6 +50,15 @@ function listen() {
   listenToDrags();
 }
 
+// The page in her language, and in a new one when she picks it: the words the program
+// checks stay as she wrote them; an untouched example follows the language.
+let example = '';
+let exampleTitle = '';
+await startLanguage($('languages'), () => {
+  if ($('text').value === example) $('text').value = example = t('words.example');
+  if ($('title').value === exampleTitle) $('title').value = exampleTitle = t('words.exampleTitle');
+  titleChanged();
+});
 // For the tests: the card on show, the step on show (from 1) and the CRC-32 of its colour
 // indices, as a trace gives them.
 window.vesnaMaker = {card, shown: () => ({step: preview.steps, crc: preview.crc})};
@@ -67,9 +74,12 @@ await createVesnaMaker(program);
 fillSymbols();
 listen();
 if (!openLink(window.location.href)) {
-  $('text').value = kExample;
+  $('text').value = example = t('words.example');
+  $('title').value = exampleTitle = t('words.exampleTitle');
+  await wideGlyphsFor(example).catch(() => {});
   preview.start = performance.now();
   checkText();
+  await titleChanged();
 }
 requestAnimationFrame(animate);
 document.body.dataset.ready = 'yes';

@@ -9,6 +9,7 @@ import {fadeSound, openSound, soundClock, soundMoves, soundStamp} from './player
 import {listenToTaps} from './player/taps.js';
 import {fromBase64Url} from './base64url.js';
 import {keepSite} from './install.js';
+import {startLanguage, t} from './i18n.js';
 import {offerVideo} from './video/video.js';
 
 document.getElementById('file-note')?.remove(); // the scripts run
@@ -85,8 +86,7 @@ let own = false; // the run plays a greeting of one's own
 
 function greeting() {
   const {files, options, damaged} = ownGreeting(offline, params);
-  if (damaged)
-    showProblems('The greeting in this link is damaged; playing the built-in one.', [], false);
+  if (damaged) showProblems(t('player.damaged'), [], false);
   own = options.length > 0;
   return {files, options};
 }
@@ -95,11 +95,7 @@ function failed(status) {
   document.title = `failed ${status}`;
   stopClockNews();
   screen.hidden = true;
-  showProblems(
-    own ? 'This greeting cannot be played:' : 'The intro cannot start here:',
-    problems,
-    own,
-  );
+  showProblems(t(own ? 'player.cannotPlay' : 'player.cannotStart'), problems, own);
 }
 
 function showNotice(text) {
@@ -147,7 +143,7 @@ const kClockNewsMs = 50;
 let soundSeen = {time: -1, at: 0}; // the context's time when it last moved, and when
 
 function offerStart() {
-  start.textContent = touch ? 'Tap to start' : 'Click to start';
+  start.textContent = t(touch ? 'player.tap' : 'player.click');
   start.disabled = false;
   start.addEventListener('click', play, {once: true});
 }
@@ -177,7 +173,7 @@ async function play() {
 
 function useSource(next) {
   source = next;
-  showNotice(next === 'sound' ? '' : 'no sound');
+  showNotice(next === 'sound' ? '' : t('player.noSound'));
 }
 
 // Which clock to follow: the sound's while it moves, the page's while it does not.
@@ -222,7 +218,7 @@ async function pause() {
   const next = pausedByHand || document.hidden;
   if (next === paused) return;
   paused = next;
-  $('pause').textContent = pausedByHand ? 'Go on' : 'Pause';
+  $('pause').textContent = t(pausedByHand ? 'player.goOn' : 'player.pause');
   if (next) engine.postMessage({type: 'pause', paused: true});
   await fadeSound(next, kSoundWaitMs);
   if (!next) engine.postMessage({type: 'pause', paused: false});
@@ -307,7 +303,15 @@ window.vesnaStats = (reset = false) =>
   ask({type: 'stats', reset}, 'stats').then((reply) => reply.stats);
 
 $('fullscreen').addEventListener('click', toggleFullscreen);
-if (!document.documentElement.requestFullscreen) $('fullscreen').textContent = 'Full window';
+// The page in the visitor's language before anything is offered in words.
+await startLanguage(params.has('test') ? null : $('languages'), () => {
+  if (!start.disabled) start.textContent = t(touch ? 'player.tap' : 'player.click');
+  if (!document.documentElement.requestFullscreen)
+    $('fullscreen').textContent = t('player.fullWindow');
+});
+start.textContent = t('player.loading');
+if (!document.documentElement.requestFullscreen)
+  $('fullscreen').textContent = t('player.fullWindow');
 // The video of the greeting this page plays (the single file has no such offer).
 if (offline === null) {
   offerVideo(() => ownGreeting(offline, params));

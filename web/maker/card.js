@@ -1,11 +1,14 @@
-// The card: the words, picture and tune as they are on show, as --save-card writes them.
+// The card: the words, title, picture and tune as they are on show, as --save-card writes them.
 import {$, encoder, layoutFlags, program, state} from './page.js';
+import {titledPicture} from './title.js';
 
 export function card() {
   const parts = [
     encoder.encode($('text').value),
-    state.picture ?? new Uint8Array(0),
+    titledPicture(state.picture) ?? new Uint8Array(0),
     state.tune ?? new Uint8Array(0),
+    state.logo ?? new Uint8Array(0),
+    state.title ?? new Uint8Array(0),
   ];
   const pointers = parts.map((bytes) => {
     const p = program._malloc(Math.max(bytes.length, 1));
@@ -22,6 +25,10 @@ export function card() {
       parts[1].length,
       pointers[2],
       parts[2].length,
+      pointers[3],
+      parts[3].length,
+      pointers[4],
+      parts[4].length,
       size,
     );
     return program.HEAPU8.slice(at, at + program.HEAP32[size >> 2]);

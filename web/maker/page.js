@@ -20,6 +20,8 @@ export const state = {
   tune: null,
   tuneName: '',
   textOk: true,
+  title: null, // her title's words as UTF-8 once the program drew them, and its logo
+  logo: null,
 };
 
 // A verdict in words beside what it is of: `ok` shows it as good news, else as a problem.

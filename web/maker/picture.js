@@ -1,4 +1,5 @@
 // The picture: a photo decoded by the browser and made into the intro's picture by its own code.
+import {t} from '../i18n.js';
 import {$, program, state, verdict, withBytes} from './page.js';
 import {checkText} from './words.js';
 
@@ -164,8 +165,7 @@ async function convertOnce() {
   const low = program._vesna_low_contrast(bmp) / 10;
   verdict(
     'picture-verdict',
-    `${state.pictureName}: ready. White text stands out clearly on ` +
-      `${Math.round(100 - low)} % of it.`,
+    t('picture.readyContrast', {name: state.pictureName, percent: Math.round(100 - low)}),
     true,
   );
   $('picture-hint').hidden = $('pad').checked;
@@ -174,19 +174,15 @@ async function convertOnce() {
 export async function choosePicture() {
   const file = $('picture').files[0];
   if (!file) return;
-  verdict('picture-verdict', `${file.name}: reading…`, true);
+  verdict('picture-verdict', t('picture.reading', {name: file.name}), true);
   state.photo?.bitmap.close(); // its memory now, not when the collector comes
   state.photo = null;
   try {
     state.photo = await decodePhoto(file);
   } catch (e) {
     usePhoto(false);
-    const why = (e.message || 'this browser cannot read it as a picture').replace(/[^.?!]$/, '$&.');
-    verdict(
-      'picture-verdict',
-      `${file.name} cannot be used: ${why} ` + 'The greeting keeps the lilies.',
-      false,
-    );
+    const why = (e.message || t('picture.cannotRead')).replace(/[^.?!]$/, '$&.');
+    verdict('picture-verdict', t('picture.refused', {name: file.name, why}), false);
     return;
   }
   state.pictureName = file.name;

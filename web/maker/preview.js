@@ -1,5 +1,6 @@
 // The preview: the greeting scene of the very card the page sends, a step every four
 // retraces, as the intro steps it.
+import {t} from '../i18n.js';
 import {kDotClock, kDotsPerFrame} from '../constants.js';
 import {card} from './card.js';
 import {$, program, state, verdict, withBytes} from './page.js';
@@ -25,14 +26,14 @@ export function advance(to) {
 export function changed() {
   const ready = state.textOk;
   for (const id of ['card', 'single']) $(id).disabled = !ready;
-  verdict('send-verdict', ready ? '' : 'Mend the words first (see above).', ready);
-  $('preview-note').textContent = ready ? '' : 'The preview shows the last words that worked.';
+  verdict('send-verdict', ready ? '' : t('send.mendFirst'), ready);
+  $('preview-note').textContent = ready ? '' : t('send.lastGood');
   if (!ready) return;
   const problem = program.UTF8ToString(
     withBytes(card(), (p, n) => program._vesna_preview_load(p, n)),
   );
   if (problem !== '') {
-    verdict('send-verdict', `The card cannot be made: ${problem}`, false);
+    verdict('send-verdict', t('send.cardFailed', {why: problem}), false);
     return;
   }
   const reached = Math.max(preview.steps, 1);

@@ -1,7 +1,9 @@
 // Opening a greeting again: a card, or a link's words, back into the page to be changed.
+import {t} from '../i18n.js';
 import {fromBase64Url} from '../base64url.js';
 import {$, decoder, program, state, verdict, withBytes} from './page.js';
 import {preview} from './preview.js';
+import {checkTitle, reopenTitle} from './title.js';
 import {checkText} from './words.js';
 
 const kLargestCard = 1 << 20;
@@ -12,7 +14,7 @@ export function openCard(bytes, name) {
     withBytes(bytes, (p, n) => program._vesna_preview_load(p, n)),
   );
   if (problem !== '') {
-    verdict('open-verdict', `${name} is not a greeting card this page can open: ${problem}`, false);
+    verdict('open-verdict', t('open.notCard', {name, why: problem}), false);
     return;
   }
   const size = program._malloc(4);
@@ -28,7 +30,7 @@ export function openCard(bytes, name) {
     $('center').checked = layout.length > 0 && (layout[0] & 2) !== 0;
     state.picture = picture.length > 0 ? picture : null;
     state.photo = null;
-    state.pictureName = `the picture of ${name}`;
+    state.pictureName = t('open.pictureOf', {name});
     state.tune = tune.length > 0 ? tune : null;
   } finally {
     program._free(size);
@@ -39,22 +41,23 @@ export function openCard(bytes, name) {
   $('picture-hint').hidden = true;
   verdict(
     'picture-verdict',
-    state.picture ? `${state.pictureName}: as the card has it.` : '',
+    state.picture ? t('picture.asCard', {name: state.pictureName}) : '',
     true,
   );
   $('builtin-tune').hidden = state.tune === null;
-  verdict('tune-verdict', state.tune ? `the tune of ${name}` : '', true);
-  verdict('open-verdict', `${name} is open: change what you like, then send it again.`, true);
+  verdict('tune-verdict', state.tune ? t('tune.ofCard', {name}) : '', true);
+  verdict('open-verdict', t('open.opened', {name}), true);
   preview.steps = 0;
   preview.start = performance.now();
   checkText();
+  return reopenTitle(bytes, checkText);
 }
 
 export async function openCardFile() {
   const file = $('open-card').files[0];
   if (!file) return;
   if (file.size > kLargestCard) {
-    verdict('open-verdict', `${file.name} is too large for a greeting card.`, false);
+    verdict('open-verdict', t('open.tooLarge', {name: file.name}), false);
     return;
   }
   openCard(new Uint8Array(await file.arrayBuffer()), file.name);
@@ -72,21 +75,25 @@ export function openLink(address) {
     return false;
   }
   $('text').value = words;
+  try {
+    $('title').value = fragment.has('title')
+      ? decoder.decode(fromBase64Url(fragment.get('title')))
+      : '';
+  } catch {
+    $('title').value = '';
+  }
   $('wrap').checked = !fragment.has('nowrap');
   $('center').checked = fragment.has('center');
   state.picture = state.photo = state.tune = null;
   $('use-lilies').checked = true;
   $('picture').value = $('tune').value = '';
   $('builtin-tune').hidden = $('picture-hint').hidden = true;
-  verdict(
-    'open-verdict',
-    "The link's words are open: change what you like, then send it again.",
-    true,
-  );
+  verdict('open-verdict', t('open.link'), true);
   verdict('picture-verdict', '', true);
   verdict('tune-verdict', '', true);
   preview.steps = 0;
   preview.start = performance.now();
   checkText();
+  checkTitle(checkText);
   return true;
 }

@@ -1,4 +1,5 @@
 // Sending: the link, the card, and one HTML file that plays the greeting offline.
+import {t} from '../i18n.js';
 import {toBase64Url} from '../base64url.js';
 import {card} from './card.js';
 import {$, verdict} from './page.js';
@@ -12,11 +13,7 @@ function download(bytes, type, name) {
 
 export function downloadCard() {
   download(card(), 'application/octet-stream', 'greeting.vesna');
-  verdict(
-    'send-verdict',
-    'greeting.vesna: it plays in vesna (vesna --card greeting.vesna), and opens here again to be changed.',
-    true,
-  );
+  verdict('send-verdict', t('send.cardMade'), true);
 }
 
 // One HTML file that plays the greeting by double-click, offline: the player page with its
@@ -51,11 +48,11 @@ export async function downloadSingleFile() {
   try {
     html = await singleFile();
   } catch (e) {
-    verdict('send-verdict', `The single file cannot be made: ${e.message}`, false);
+    verdict('send-verdict', t('send.singleFailed', {why: e.message}), false);
     return;
   }
   download(html, 'text/html', 'greeting.html');
-  verdict('send-verdict', 'greeting.html: it opens in any browser, offline too.', true);
+  verdict('send-verdict', t('send.singleMade'), true);
 }
 
 // "Share the link" beside the maker's link, handed to the share sheet where there is one, else
@@ -66,21 +63,21 @@ export function offerLink() {
   const button = Object.assign(document.createElement('button'), {
     id: 'link-share',
     type: 'button',
-    textContent: sharing ? 'Share the link' : 'Copy the link',
+    textContent: t(sharing ? 'send.shareLink' : 'send.copyLink'),
   });
   const said = Object.assign(document.createElement('span'), {id: 'link-said', role: 'status'});
   button.addEventListener('click', async () => {
     if (link.hidden) {
-      said.textContent = ' The words need mending first.';
+      said.textContent = t('send.linkMendFirst');
       return;
     }
     try {
-      if (sharing) await navigator.share({url: link.href, title: 'A greeting for 8 March'});
+      if (sharing) await navigator.share({url: link.href, title: t('send.shareTitle')});
       else await navigator.clipboard.writeText(link.href);
-      said.textContent = sharing ? '' : ' Copied: it carries the words only.';
+      said.textContent = sharing ? '' : t('send.copied');
     } catch (e) {
       if (e.name !== 'AbortError')
-        said.textContent = ` The link cannot be ${sharing ? 'shared' : 'copied'} here.`;
+        said.textContent = t(sharing ? 'send.cannotShare' : 'send.cannotCopy');
     }
   });
   link.after(' ', button, said);

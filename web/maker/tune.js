@@ -1,4 +1,5 @@
 // The tune: a module of one's own, checked as --tune checks it, or the built-in one.
+import {t} from '../i18n.js';
 import {$, program, state, verdict, withBytes} from './page.js';
 import {checkText} from './words.js';
 
@@ -10,21 +11,17 @@ export async function chooseTune() {
   const bytes = new Uint8Array(file.size <= kLargestTune ? await file.arrayBuffer() : 0);
   const problem =
     file.size > kLargestTune
-      ? 'it is too large for a module'
+      ? t('tune.tooLarge')
       : program.UTF8ToString(withBytes(bytes, (p, n) => program._vesna_check_tune(p, n)));
   if (problem !== '') {
     useBuiltinTune();
-    verdict(
-      'tune-verdict',
-      `${file.name} cannot be played: ${problem}. The built-in tune plays.`,
-      false,
-    );
+    verdict('tune-verdict', t('tune.refused', {name: file.name, why: problem}), false);
     return;
   }
   state.tune = bytes;
   state.tuneName = file.name;
   $('builtin-tune').hidden = false;
-  verdict('tune-verdict', `${file.name}: it plays with the greeting.`, true);
+  verdict('tune-verdict', t('tune.ready', {name: file.name}), true);
   checkText();
 }
 

@@ -1,10 +1,31 @@
 // The words: checked as they are typed by the program's own converter (each problem at its
 // line and column), and the font's symbols, each added at the cursor with a tap.
+import {t} from '../i18n.js';
 import {toBase64Url} from '../base64url.js';
 import {$, encoder, layoutFlags, program, state, verdict, withBytes} from './page.js';
 import {changed} from './preview.js';
 
+// Chinese, Japanese and Korean characters are drawn from a table of glyphs two cells wide
+// (1.4 MB) that the page fetches only once the words have one.
+const kWide = /[\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]/u;
+let wide = null; // the promise of the table handed to the program
+
+export function wideGlyphsFor(words) {
+  if (!kWide.test(words)) return Promise.resolve();
+  if (wide === null) {
+    wide = (async () => {
+      const response = await fetch('glyphs/wide_glyphs.bin');
+      if (!response.ok) throw new Error(`glyphs/wide_glyphs.bin: ${response.status}`);
+      const bytes = new Uint8Array(await response.arrayBuffer());
+      program.HEAPU8.set(bytes, program._vesna_wide_glyphs(bytes.length));
+    })();
+    wide.then(checkText, () => (wide = null));
+  }
+  return wide;
+}
+
 export function checkText() {
+  wideGlyphsFor($('text').value);
   const bytes = encoder.encode($('text').value);
   const answer = program.UTF8ToString(
     withBytes(bytes, (p, n) => program._vesna_check_text(p, n, layoutFlags())),
@@ -14,26 +35,23 @@ export function checkText() {
   for (const line of answer.split('\n').filter((l) => l !== '')) {
     const [row, column, what] = line.split('\t');
     const item = document.createElement('li');
-    item.textContent = row === '0' ? what : `line ${row}, column ${column}: ${what}`;
+    item.textContent = row === '0' ? what : t('words.at', {line: row, column, what});
     list.appendChild(item);
   }
   state.textOk = answer === '';
-  if (!state.textOk)
-    verdict('text-verdict', 'These words need mending before the greeting can show them:', false);
-  else if (bytes.length === 0)
-    verdict('text-verdict', 'No words: the built-in greeting text plays.', true);
-  else verdict('text-verdict', 'The greeting can show these words.', true);
-  const layout = `${$('wrap').checked ? '' : '&nowrap'}${$('center').checked ? '&center' : ''}`;
+  if (!state.textOk) verdict('text-verdict', t('words.mend'), false);
+  else if (bytes.length === 0) verdict('text-verdict', t('words.none'), true);
+  else verdict('text-verdict', t('words.good'), true);
+  const title = state.title === null ? '' : `&title=${toBase64Url(state.title)}`;
+  const layout = `${$('wrap').checked ? '' : '&nowrap'}${$('center').checked ? '&center' : ''}${title}`;
   $('link').href = state.textOk ? `index.html#text=${toBase64Url(bytes)}${layout}` : 'index.html';
   $('link').hidden = !state.textOk || bytes.length === 0;
   // The photo's choices apply to a photo of the device; a card's picture comes made. Only a
   // cropped photo can be dragged, and elsewhere a touch on the preview scrolls the page.
-  for (const id of ['pad', 'plain', 'natural']) $(id).disabled = state.photo === null;
+  for (const id of ['pad', 'plain', 'natural', 'title-on-photo'])
+    $(id).disabled = state.photo === null;
   $('preview-screen').classList.toggle('draggable', state.photo !== null && !$('pad').checked);
-  $('link').textContent =
-    state.picture || state.tune
-      ? 'a link with your words (it plays them with the lilies and the built-in tune)'
-      : 'a link with your words';
+  $('link').textContent = t(state.picture || state.tune ? 'maker.linkBuiltIn' : 'maker.link');
   changed();
 }
 
@@ -68,7 +86,7 @@ export function fillSymbols() {
   for (const symbol of symbols) {
     const button = document.createElement('button');
     button.type = 'button';
-    button.title = `add ${symbol}`;
+    button.title = t('maker.addSymbol', {symbol});
     button.setAttribute('aria-label', button.title);
     button.dataset.symbol = symbol;
     button.appendChild(glyphPicture(symbol));

@@ -1,4 +1,5 @@
 // Problems in words a person reads: the program's refusals of a greeting, listed in the page.
+import {t} from '../i18n.js';
 
 // The program itself sums up what is beyond its first problems; this only bounds the list.
 const kProblemsShown = 40;
@@ -7,7 +8,9 @@ const kProblemsShown = 40;
 export function plainWords(line) {
   return line
     .replace(/^\/greeting\.(txt|vesna): (and \d+ more)/, '$2')
-    .replace(/^\/greeting\.txt:(\d+):(\d+): /, 'line $1, column $2: ')
+    .replace(/^\/greeting\.txt:(\d+):(\d+): /, (whole, line, column) =>
+      t('words.at', {line, column, what: ''}),
+    )
     .replace(/^\/greeting\.txt:(\d+): /, 'line $1: ')
     .replace(/^\/greeting\.txt: /, 'the text: ')
     .replace(/^\/greeting\.vesna: /, 'the greeting: ');
@@ -37,7 +40,7 @@ export function showProblems(heading, lines, offerBuiltIn) {
     const button = document.createElement('button');
     button.type = 'button';
     button.id = 'built-in';
-    button.textContent = 'Play the built-in greeting';
+    button.textContent = t('player.builtIn');
     button.addEventListener('click', () => {
       window.location.replace(window.location.pathname);
     });

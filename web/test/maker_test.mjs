@@ -21,9 +21,16 @@ function chunk(card, type) {
   return Buffer.alloc(0);
 }
 
+// The maker, its example's title taken away: with it the card carries the title's logo and the
+// lilies with the title, and these tests hold the rest of the card (the title's own test holds
+// that).
 async function openMaker(browser, url, tools) {
   const page = await tools.openPage(browser, url);
   await page.waitForSelector('body[data-ready]');
+  await page.$eval('#title', (input) => {
+    input.value = '';
+    input.dispatchEvent(new Event('input'));
+  });
   return page;
 }
 

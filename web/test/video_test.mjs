@@ -219,6 +219,11 @@ function compareWithNative(vesna, {folder, card, file, made, seconds}, {name, le
 export async function videoTests(browser, origin, {openPage, scratch, root, vesna}) {
   const page = await openPage(browser, `${origin}/maker.html`);
   await page.waitForSelector('body[data-ready]');
+  // The greetings whose figures these tests hold have no title of their own.
+  await page.$eval('#title', (input) => {
+    input.value = '';
+    input.dispatchEvent(new Event('input'));
+  });
   await (await page.$('#picture')).uploadFile(join(root, 'docs', 'greeting', 'coffee.png'));
   await page.waitForFunction(() =>
     document.getElementById('picture-verdict').textContent.includes(': ready.'),

@@ -17,6 +17,7 @@ import {makerTests} from './maker_test.mjs';
 import {pictureTests} from './picture_test.mjs';
 import {firefoxVideo, videoTests} from './video_test.mjs';
 import {layoutTests} from './layout_test.mjs';
+import {languageTests} from './language_test.mjs';
 
 const [site, vesna, screenshot] = process.argv.slice(2);
 const root = fileURLToPath(new URL('../../', import.meta.url));
@@ -137,6 +138,7 @@ try {
   await testHook(browser, origin, '', true);
   await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna, site});
   await pictureTests(browser, origin, {openPage, scratch, vesna});
+  await languageTests(browser, origin, {openPage, scratch, root, vesna});
   await videoTests(browser, origin, {openPage, scratch, root, vesna});
   await firefoxVideo(origin, {scratch});
   await realTime(browser, origin);
