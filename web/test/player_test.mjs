@@ -481,6 +481,8 @@ const kPlayerStart = [
   'base64url.js',
   'player/own_greeting.js',
   'player/problems.js',
+  'i18n.js',
+  'lang/en.js',
   'player/sound_output.js',
   'player/taps.js',
   'video/video.js',
