@@ -26,22 +26,22 @@ std::span<const std::uint8_t> Unpacked(const std::string& file) {
 // A picture NAME is shelf/NAME.bmp, with shelf/NAME-bare.bmp beside it for a title; a tune
 // NAME is shelf/NAME.rad. The intro's own are its built-in data.
 struct Entry {
-  ShelfKind kind;
   const char* name;
   const char* description;
+  ShelfKind kind;
   bool intros_own = false;
 };
 
 constexpr Entry kEntries[] = {
-    {ShelfKind::kPicture, "lilies", "white lilies on a violet night sky (the intro's own)", true},
-    {ShelfKind::kPicture, "mimosa", "golden mimosa, the flower of 8 March, on a deep blue night"},
-    {ShelfKind::kPicture, "tulips", "red, coral and purple tulips under a dusky teal sky"},
-    {ShelfKind::kPicture, "roses", "deep red roses among dark leaves on a wine-red sky"},
-    {ShelfKind::kPicture, "snowdrops", "snowdrops over the last snow under a cold clear night"},
-    {ShelfKind::kPicture, "daffodils", "golden daffodils on tall stems under an evening sky"},
-    {ShelfKind::kPicture, "lily-of-the-valley",
-     "sprays of lily of the valley between broad leaves"},
-    {ShelfKind::kTune, "vesna", "a spring greeting in D major (the intro's own)", true},
+    {"lilies", "white lilies on a violet night sky (the intro's own)", ShelfKind::kPicture, true},
+    {"mimosa", "golden mimosa, the flower of 8 March, on a deep blue night", ShelfKind::kPicture},
+    {"tulips", "red, coral and purple tulips under a dusky teal sky", ShelfKind::kPicture},
+    {"roses", "deep red roses among dark leaves on a wine-red sky", ShelfKind::kPicture},
+    {"snowdrops", "snowdrops over the last snow under a cold clear night", ShelfKind::kPicture},
+    {"daffodils", "golden daffodils on tall stems under an evening sky", ShelfKind::kPicture},
+    {"lily-of-the-valley", "sprays of lily of the valley between broad leaves",
+     ShelfKind::kPicture},
+    {"vesna", "a spring greeting in D major (the intro's own)", ShelfKind::kTune, true},
 };
 
 ShelfItem Item(const Entry& e) {
