@@ -1,6 +1,7 @@
 // Everything the programs record, held to the bytes: the trace, OPL log, WAV and VGM of the
-// Escape-held run and of the default run, and radplay's recordings of one module. Speed work
-// must leave every byte as it was. When an output changes on purpose, write the new hashes with
+// Escape-held run and of the default run, and radplay's recordings of one module and of the
+// shelf's tunes. Speed work must leave every byte as it was. When an output changes on purpose,
+// write the new hashes with
 //   VESNA_WRITE_OUTPUT_HASHES=1 build/test/tests/cli/test_output_hashes
 // and commit tests/fixtures/output_hashes.txt with the change.
 #include <gtest/gtest.h>
@@ -31,6 +32,11 @@ const Recording kRecordings[] = {
     {"default", VESNA_PROGRAM, "--headless"},
     {"radplay-effects", RADPLAY_PROGRAM,
      "--headless '" VESNA_SOURCE_DIR "/tests/fixtures/music/effects.rad'"},
+    {"radplay-greensleeves", RADPLAY_PROGRAM,
+     "--headless '" VESNA_SOURCE_DIR "/data/tunes/greensleeves.rad'"},
+    {"radplay-morning", RADPLAY_PROGRAM,
+     "--headless '" VESNA_SOURCE_DIR "/data/tunes/morning.rad'"},
+    {"radplay-spring", RADPLAY_PROGRAM, "--headless '" VESNA_SOURCE_DIR "/data/tunes/spring.rad'"},
 };
 
 std::string Sha256(const fs::path& file) {

@@ -1,0 +1,95 @@
+// The tunes on the shelf beside the built-in one: each arrangement expands to the score kept
+// beside it, each score compiles to the module kept beside it, and each module is one the
+// player takes, loops after at least a minute and sounds on all nine channels.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <cstdlib>
+#include <filesystem>
+#include <memory>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "music/analysis/validator.h"
+#include "music/loader.h"
+#include "music/player.h"
+#include "music/sequencer.h"
+#include "pc/host.h"
+#include "pc/machine.h"
+#include "platform/platform.h"
+#include "tests/support/files.h"
+#include "tools/tunec/compiler.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using test_support::ReadBytes;
+using test_support::ReadText;
+
+const fs::path kTunes = fs::path(VESNA_SOURCE_DIR) / "data/tunes";
+const char* const kNames[] = {"greensleeves", "morning", "spring"};
+
+TEST(ShelfTunes, ArrangementsExpandToTheirScores) {
+  const fs::path scratch = fs::path(testing::TempDir()) / "shelf_tunes";
+  fs::create_directories(scratch);
+  for (const char* tune : kNames) {
+    const std::string name = tune;
+    const fs::path out = scratch / (name + ".txt");
+    const std::string command = "/usr/bin/python3 '" VESNA_SOURCE_DIR "/tools/tunec/arrange.py' '" +
+                                (kTunes / (name + ".arr")).string() + "' '" + out.string() + "'";
+    ASSERT_EQ(std::system(command.c_str()), 0) << command;
+    EXPECT_EQ(ReadText(out), ReadText(kTunes / (name + ".txt")))
+        << name << ".txt is stale: run tools/tunec/arrange.py on " << name << ".arr";
+  }
+}
+
+TEST(ShelfTunes, ScoresCompileToTheModulesBesideThem) {
+  for (const char* tune : kNames) {
+    const std::string name = tune;
+    const tunec::Compiled compiled = tunec::Compile(ReadText(kTunes / (name + ".txt")));
+    ASSERT_TRUE(compiled.errors.empty()) << tunec::Format(compiled.errors[0], name + ".txt");
+    EXPECT_EQ(compiled.module, ReadBytes(kTunes / (name + ".rad")))
+        << name << ".rad is stale: rebuild it with the tune_rad target";
+    EXPECT_EQ(music::ValidateModule(compiled.module).problem, "") << name;
+  }
+}
+
+class KeyOnHost : public pc::Host {
+ public:
+  void OplWrite(const pc::Instant&, std::uint64_t, std::uint8_t reg, std::uint8_t value) override {
+    if (reg >= 0xB0 && reg <= 0xB8 && (value & 0x20) != 0) keyed.insert(reg - 0xB0);
+  }
+  std::set<int> keyed;
+};
+
+TEST(ShelfTunes, EachLoopsAfterAMinuteOrMoreOnAllNineChannels) {
+  for (const char* tune : kNames) {
+    const std::string name = tune;
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t> module = ReadBytes(kTunes / (name + ".rad"));
+    KeyOnHost host;
+    pc::Machine machine(host);
+    auto p = std::make_unique<platform::Platform>(machine);
+    auto player = std::make_unique<music::Player>();
+    ASSERT_TRUE(music::MusicInit(*player, *p, module));
+
+    int ticks = 0;
+    int last_position = 0;
+    bool wrapped = false;
+    while (ticks < 100'000 && !wrapped) {
+      music::MusicTick(*player, *p);
+      ++ticks;
+      wrapped = player->OrderPosition < last_position;
+      last_position = player->OrderPosition;
+    }
+    ASSERT_TRUE(wrapped) << "never returns to the start";
+    EXPECT_EQ(player->OrderPosition, 0);
+    const double seconds = (ticks + 1) * 65'536.0 / 1'193'182.0;
+    EXPECT_GE(seconds, 60.0);
+    EXPECT_LE(seconds, 120.0);
+    EXPECT_EQ(host.keyed, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "a silent channel";
+  }
+}
+
+}  // namespace
