@@ -28,7 +28,7 @@ using test_support::ReadBytes;
 using test_support::ReadText;
 
 const fs::path kTunes = fs::path(VESNA_SOURCE_DIR) / "data/tunes";
-const char* const kNames[] = {"greensleeves", "morning", "spring"};
+const char* const kNames[] = {"elise", "greensleeves", "mimosa", "morning", "spring"};
 
 TEST(ShelfTunes, ArrangementsExpandToTheirScores) {
   const fs::path scratch = fs::path(testing::TempDir()) / "shelf_tunes";

@@ -95,6 +95,7 @@ class Section:
         self.counter = None  # None, "auto" or a melody
         self.rhythm = {}
         self.pad = True
+        self.pluck_from = 62  # D-4: the lowest note a pluck arpeggio starts from
 
 
 def parse_melody(text, bar_lines, where):
@@ -193,6 +194,8 @@ def parse(text):
             section.rhythm[word] = rest
         elif word == "pad":
             section.pad = rest != "off"
+        elif word == "pluck-from":
+            section.pluck_from = note_number(rest)
         elif word == "quiet":
             section.rhythm.pop(rest, None)
         else:
@@ -240,7 +243,7 @@ def render_bar(a, section, index, cells):
                 put(line, channel, note, inst["pad"])
         step = section.rhythm.get("pluck", "." * a.bar)[line]
         if step != ".":
-            put(line, 2, chord.arp(step, 62), inst["pluck"])
+            put(line, 2, chord.arp(step, section.pluck_from), inst["pluck"])
         step = section.rhythm.get("bass", "." * a.bar)[line]
         if step != ".":
             root = chord.near(chord.bass, 28)
