@@ -42,6 +42,11 @@ constexpr Entry kEntries[] = {
     {"lily-of-the-valley", "sprays of lily of the valley between broad leaves",
      ShelfKind::kPicture},
     {"vesna", "a spring greeting in D major (the intro's own)", ShelfKind::kTune, true},
+    {"spring", "the spring of Vivaldi's Four Seasons, its tune and its birds", ShelfKind::kTune},
+    {"morning", "Grieg's Morning Mood, the sunrise from Peer Gynt", ShelfKind::kTune},
+    {"greensleeves", "Greensleeves, the old English song to a lady", ShelfKind::kTune},
+    {"elise", "Beethoven's Für Elise, the little piece written for a woman", ShelfKind::kTune},
+    {"mimosa", "Mimosa, a waltz of vesna's own for the flower of the day", ShelfKind::kTune},
 };
 
 ShelfItem Item(const Entry& e) {

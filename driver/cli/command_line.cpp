@@ -160,8 +160,11 @@ void DeclareGreeting(CommandLine& line, GreetingFiles& g, Named& named) {
              });
   line.Flag("--title-on-picture", g.title_on_picture,
             "draw the title on your own --picture as well");
-  line.Path("--tune", "FILE.rad", g.tune,
-            "a Reality AdLib Tracker 1.0 module instead of the built-in tune");
+  line.Path("--tune", "FILE.rad|NAME", g.tune,
+            "a Reality AdLib Tracker 1.0 module instead of the built-in tune; or one of the "
+            "built-in tunes by name (" +
+                data::ShelfNames(data::ShelfKind::kTune) +
+                ": --list says what each is), where no file has that name");
   line.Path("--save-card", "FILE.vesna", g.save_card,
             "keep the text, title, picture and tune in use in one file and exit");
   line.Path("--card", "FILE.vesna", g.card,

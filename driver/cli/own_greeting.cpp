@@ -104,6 +104,21 @@ bool OwnGreeting::LoadPicture(const std::string& path, const greeting::PictureOp
 }
 
 bool OwnGreeting::LoadTune(const std::string& path, std::vector<std::string>& problems) {
+  // As for a picture: a file of the name wins, and a word meant as a name is refused as one.
+  std::error_code unknown;
+  const auto type = std::filesystem::status(path, unknown).type();
+  if (type == std::filesystem::file_type::not_found ||
+      type == std::filesystem::file_type::directory) {
+    if (const auto item = data::FindOnShelf(data::ShelfKind::kTune, path)) {
+      tune_.assign(item->bytes.begin(), item->bytes.end());
+      return true;
+    }
+    if (path.find_first_of("./") == std::string::npos) {
+      problems.push_back("--tune: '" + path + "' is neither a file nor a built-in tune (" +
+                         data::ShelfNames(data::ShelfKind::kTune) + ")");
+      return false;
+    }
+  }
   std::vector<std::uint8_t> bytes;
   std::string error;
   const bool read = ReadInputFile(path, kLargestModule, "a module", bytes, error);

@@ -32,13 +32,13 @@ const Recording kRecordings[] = {
     {"default", VESNA_PROGRAM, "--headless"},
     {"radplay-effects", RADPLAY_PROGRAM,
      "--headless '" VESNA_SOURCE_DIR "/tests/fixtures/music/effects.rad'"},
-    {"radplay-elise", RADPLAY_PROGRAM, "--headless '" VESNA_SOURCE_DIR "/data/tunes/elise.rad'"},
+    {"radplay-elise", RADPLAY_PROGRAM, "--headless '" VESNA_SOURCE_DIR "/data/shelf/elise.rad'"},
     {"radplay-greensleeves", RADPLAY_PROGRAM,
-     "--headless '" VESNA_SOURCE_DIR "/data/tunes/greensleeves.rad'"},
-    {"radplay-mimosa", RADPLAY_PROGRAM, "--headless '" VESNA_SOURCE_DIR "/data/tunes/mimosa.rad'"},
+     "--headless '" VESNA_SOURCE_DIR "/data/shelf/greensleeves.rad'"},
+    {"radplay-mimosa", RADPLAY_PROGRAM, "--headless '" VESNA_SOURCE_DIR "/data/shelf/mimosa.rad'"},
     {"radplay-morning", RADPLAY_PROGRAM,
-     "--headless '" VESNA_SOURCE_DIR "/data/tunes/morning.rad'"},
-    {"radplay-spring", RADPLAY_PROGRAM, "--headless '" VESNA_SOURCE_DIR "/data/tunes/spring.rad'"},
+     "--headless '" VESNA_SOURCE_DIR "/data/shelf/morning.rad'"},
+    {"radplay-spring", RADPLAY_PROGRAM, "--headless '" VESNA_SOURCE_DIR "/data/shelf/spring.rad'"},
 };
 
 std::string Sha256(const fs::path& file) {

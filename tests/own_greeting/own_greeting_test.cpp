@@ -346,6 +346,47 @@ TEST_F(OwnGreeting, BuiltInPicturesByName) {
   EXPECT_NE(missing.err.find("peonies.jpg"), std::string::npos) << missing.err;
 }
 
+// The built-in tunes: each listed, each taken by name and kept by a card, a file of that name
+// before it, and a word that is neither refused with the names there are.
+TEST_F(OwnGreeting, BuiltInTunesByName) {
+  ASSERT_EQ(Vesna("--list").status, 0);
+  std::vector<std::string> tunes;
+  for (const std::string& line : Lines(dir_ / "out.txt")) {
+    std::istringstream words(line);
+    std::string kind, name;
+    words >> kind >> name;
+    if (kind == "tune") tunes.push_back(name);
+  }
+  ASSERT_GE(tunes.size(), 6u);
+  EXPECT_EQ(tunes.front(), "vesna");
+
+  ASSERT_EQ(Vesna("--dump-data builtin").status, 0);
+  const fs::path shelf = VESNA_SOURCE_DIR "/data/shelf";
+  std::vector<Bytes> modules;
+  for (const std::string& name : tunes) {
+    ASSERT_EQ(Vesna("--tune " + name + " --save-card " + name + ".vesna").status, 0) << name;
+    ASSERT_EQ(Vesna(name + ".vesna --dump-data " + name).status, 0) << name;
+    const Bytes module = ReadBytes(dir_ / name / "tune.rad");
+    EXPECT_EQ(module, name == "vesna" ? ReadBytes(dir_ / "builtin/tune.rad")
+                                      : ReadBytes(shelf / (name + ".rad")))
+        << name;
+    EXPECT_EQ(std::count(modules.begin(), modules.end(), module), 0) << name << ": a tune twice";
+    modules.push_back(module);
+  }
+
+  // A file of a built-in tune's name is the file.
+  fs::remove_all(dir_ / tunes.front());
+  fs::copy_file(shelf / (tunes.back() + ".rad"), dir_ / tunes.front());
+  ASSERT_EQ(Vesna("--tune " + tunes.front() + " --dump-data file").status, 0);
+  EXPECT_EQ(ReadBytes(dir_ / "file/tune.rad"), modules.back());
+
+  const Result unknown = Vesna("--tune polka --headless");
+  EXPECT_EQ(unknown.status, 2);
+  EXPECT_EQ(unknown.err.rfind("--tune: 'polka' is neither a file nor a built-in tune (vesna", 0),
+            0u)
+      << unknown.err;
+}
+
 // The same pixels give the same picture whatever file they come in; a lossy JPEG comes close.
 TEST_F(OwnGreeting, PngAndBmpOfTheSamePixelsGiveTheSamePicture) {
   ASSERT_TRUE(Convert("-size 300x200 gradient:orange-navy -type TrueColor card.bmp"));

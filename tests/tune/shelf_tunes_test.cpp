@@ -27,7 +27,7 @@ namespace fs = std::filesystem;
 using test_support::ReadBytes;
 using test_support::ReadText;
 
-const fs::path kTunes = fs::path(VESNA_SOURCE_DIR) / "data/tunes";
+const fs::path kTunes = fs::path(VESNA_SOURCE_DIR) / "data/shelf";
 const char* const kNames[] = {"elise", "greensleeves", "mimosa", "morning", "spring"};
 
 TEST(ShelfTunes, ArrangementsExpandToTheirScores) {

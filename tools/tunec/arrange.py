@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Expands a compact arrangement (chords, a melody and per-bar rhythms) into a tunec score.
 
-    tools/tunec/arrange.py data/tunes/NAME.arr data/tunes/NAME.txt
+    tools/tunec/arrange.py data/shelf/NAME.arr data/shelf/NAME.txt
 
 The arrangement is written bar by bar; the score has the nine channels of the built-in tune:
 lead, counter, pluck, three pad voices, bass, drums and hat. The whole piece is one stream of
