@@ -10,6 +10,7 @@
 #include "trace/key_script.h"
 
 #include <filesystem>
+#include <optional>
 #include <system_error>
 
 namespace driver {
@@ -27,6 +28,29 @@ constexpr std::int64_t kRetracesPerLine = 16 * 4;
 std::span<const std::uint8_t> OwnOr(const std::vector<std::uint8_t>& own,
                                     std::span<const std::uint8_t> builtin) {
   return own.empty() ? builtin : std::span<const std::uint8_t>(own);
+}
+
+// What a --picture or --tune value names on the shelf: a built-in item where no file has its
+// name (a folder that happens to have it is no file), or a refusal of a word without a dot or a
+// slash, meant as a name, that is neither; otherwise the value is read as a file.
+struct ShelfChoice {
+  std::optional<data::ShelfItem> item;
+  bool refused = false;
+};
+
+ShelfChoice FromShelf(data::ShelfKind kind, const std::string& path, const std::string& option,
+                      std::vector<std::string>& problems) {
+  std::error_code unknown;
+  const auto type = std::filesystem::status(path, unknown).type();
+  if (type != std::filesystem::file_type::not_found &&
+      type != std::filesystem::file_type::directory)
+    return {};
+  if (auto item = data::FindOnShelf(kind, path)) return {std::move(item)};
+  if (path.find_first_of("./") != std::string::npos) return {};
+  const char* what = kind == data::ShelfKind::kPicture ? "picture" : "tune";
+  problems.push_back(option + ": '" + path + "' is neither a file nor a built-in " + what + " (" +
+                     data::ShelfNames(kind) + ")");
+  return {std::nullopt, true};
 }
 
 }  // namespace
@@ -76,23 +100,13 @@ bool OwnGreeting::LoadText(const std::string& path, const greeting::TextOptions&
 
 bool OwnGreeting::LoadPicture(const std::string& path, const greeting::PictureOptions& options,
                               std::vector<std::string>& problems) {
-  // A folder that happens to have the name is not a picture; a file of any other kind is.
-  std::error_code unknown;
-  const auto type = std::filesystem::status(path, unknown).type();
-  if (type == std::filesystem::file_type::not_found ||
-      type == std::filesystem::file_type::directory) {
-    if (const auto item = data::FindOnShelf(data::ShelfKind::kPicture, path)) {
-      picture_.assign(item->bytes.begin(), item->bytes.end());
-      bare_picture_ = item->bare;
-      return true;
-    }
-    // A word without a dot or a slash was meant as a name rather than a file.
-    if (path.find_first_of("./") == std::string::npos) {
-      problems.push_back("--picture: '" + path + "' is neither a file nor a built-in picture (" +
-                         data::ShelfNames(data::ShelfKind::kPicture) + ")");
-      return false;
-    }
+  const ShelfChoice choice = FromShelf(data::ShelfKind::kPicture, path, "--picture", problems);
+  if (choice.item) {
+    picture_.assign(choice.item->bytes.begin(), choice.item->bytes.end());
+    bare_picture_ = choice.item->bare;
+    return true;
   }
+  if (choice.refused) return false;
   std::vector<std::uint8_t> bytes;
   std::string error;
   if (!ReadInputFile(path, kLargestPictureFile, "a picture", bytes, error) ||
@@ -104,21 +118,12 @@ bool OwnGreeting::LoadPicture(const std::string& path, const greeting::PictureOp
 }
 
 bool OwnGreeting::LoadTune(const std::string& path, std::vector<std::string>& problems) {
-  // As for a picture: a file of the name wins, and a word meant as a name is refused as one.
-  std::error_code unknown;
-  const auto type = std::filesystem::status(path, unknown).type();
-  if (type == std::filesystem::file_type::not_found ||
-      type == std::filesystem::file_type::directory) {
-    if (const auto item = data::FindOnShelf(data::ShelfKind::kTune, path)) {
-      tune_.assign(item->bytes.begin(), item->bytes.end());
-      return true;
-    }
-    if (path.find_first_of("./") == std::string::npos) {
-      problems.push_back("--tune: '" + path + "' is neither a file nor a built-in tune (" +
-                         data::ShelfNames(data::ShelfKind::kTune) + ")");
-      return false;
-    }
+  const ShelfChoice choice = FromShelf(data::ShelfKind::kTune, path, "--tune", problems);
+  if (choice.item) {
+    tune_.assign(choice.item->bytes.begin(), choice.item->bytes.end());
+    return true;
   }
+  if (choice.refused) return false;
   std::vector<std::uint8_t> bytes;
   std::string error;
   const bool read = ReadInputFile(path, kLargestModule, "a module", bytes, error);
