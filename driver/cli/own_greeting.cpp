@@ -45,7 +45,7 @@ ShelfChoice FromShelf(data::ShelfKind kind, const std::string& path, const std::
   if (type != std::filesystem::file_type::not_found &&
       type != std::filesystem::file_type::directory)
     return {};
-  if (auto item = data::FindOnShelf(kind, path)) return {std::move(item)};
+  if (const auto item = data::FindOnShelf(kind, path)) return {item};
   if (path.find_first_of("./") != std::string::npos) return {};
   const char* what = kind == data::ShelfKind::kPicture ? "picture" : "tune";
   problems.push_back(option + ": '" + path + "' is neither a file nor a built-in " + what + " (" +
