@@ -8,17 +8,9 @@ import {execFileSync} from 'node:child_process';
 import {readFileSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import {pathToFileURL} from 'node:url';
+import {cardOnShow, chunk, fill} from './maker_page.mjs';
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The body of a card's chunk of this type.
-function chunk(card, type) {
-  for (let at = 8; at + 8 <= card.length; at += 12 + card.readUInt32LE(at + 4)) {
-    if (card.toString('latin1', at, at + 4) === type)
-      return card.subarray(at + 8, at + 8 + card.readUInt32LE(at + 4));
-  }
-  return Buffer.alloc(0);
-}
 
 // The page with the browser's languages `languages`, once it is ready: the maker says so on its
 // body, the player with its start button.
@@ -92,21 +84,14 @@ async function titleAsNative(browser, origin, {scratch, vesna}) {
   const page = await openIn(browser, `${origin}/maker.html`, ['en']);
   // The example offers a title: its logo is in the card from the start.
   assert.equal(await page.$eval('#title', (input) => input.value), 'Dear Mum');
-  const example = Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card())));
+  const example = await cardOnShow(page);
   assert.equal(chunk(example, 'LOGO').length, 64000, 'the example card carries its logo');
-  await page.$eval(
-    '#title',
-    (input, value) => {
-      input.value = value;
-      input.dispatchEvent(new Event('input'));
-    },
-    title,
-  );
+  await fill(page, '#title', title);
   await page.waitForFunction(() => document.getElementById('title-verdict').className === 'ok', {
     timeout: 60_000,
   });
   await pause(200);
-  const card = Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card())));
+  const card = await cardOnShow(page);
   await page.close();
   const dump = join(scratch, 'title');
   execFileSync(vesna, ['--title', title, '--dump-data', dump]);
@@ -130,7 +115,7 @@ async function titleAsNative(browser, origin, {scratch, vesna}) {
     {timeout: 60_000},
     title,
   );
-  const reopened = Buffer.from(await again.evaluate(() => Array.from(window.vesnaMaker.card())));
+  const reopened = await cardOnShow(again);
   assert.ok(chunk(reopened, 'PICT').equals(chunk(card, 'PICT')), 'the reopened card is the same');
   await again.close();
   console.log(

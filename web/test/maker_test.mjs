@@ -7,19 +7,11 @@ import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {existsSync, readFileSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
+import {cardOnShow, chunk, fill} from './maker_page.mjs';
 
 const kKeys = 'esc@2,esc-up@3,esc@300,esc-up@301'; // past the logo and the tunnel
 
 const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
-
-// The body of a card's chunk of this type.
-function chunk(card, type) {
-  for (let at = 8; at + 8 <= card.length; at += 12 + card.readUInt32LE(at + 4)) {
-    if (card.toString('latin1', at, at + 4) === type)
-      return card.subarray(at + 8, at + 8 + card.readUInt32LE(at + 4));
-  }
-  return Buffer.alloc(0);
-}
 
 // The maker, its example's title taken away: with it the card carries the title's logo and the
 // lilies with the title, and these tests hold the rest of the card (the title's own test holds
@@ -27,28 +19,12 @@ function chunk(card, type) {
 async function openMaker(browser, url, tools) {
   const page = await tools.openPage(browser, url);
   await page.waitForSelector('body[data-ready]');
-  await page.$eval('#title', (input) => {
-    input.value = '';
-    input.dispatchEvent(new Event('input'));
-  });
+  await fill(page, '#title', '');
   return page;
-}
-
-function setText(page, text) {
-  return page.$eval(
-    '#text',
-    (area, value) => {
-      area.value = value;
-      area.dispatchEvent(new Event('input'));
-    },
-    text,
-  );
 }
 
 const problems = (page) =>
   page.$$eval('#problems li', (items) => items.map((li) => li.textContent));
-const cardOnShow = async (page) =>
-  Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card())));
 
 async function downloads(page, scratch) {
   const folder = join(scratch, 'downloads');
@@ -139,7 +115,7 @@ async function cardApp(browser, origin, tools) {
   assert.deepEqual(await problems(page), []);
   assert.equal(await page.$eval('#card', (button) => button.disabled), false);
 
-  await setText(page, 'Hello, Mum!\nС 8 Марта!\n\ttabbed\n');
+  await fill(page, '#text', 'Hello, Mum!\nС 8 Марта!\n\ttabbed\n');
   assert.equal((await problems(page)).length, 1);
   assert.match((await problems(page))[0], /^line 3, column 1: /);
   assert.equal(
@@ -147,7 +123,7 @@ async function cardApp(browser, origin, tools) {
     true,
     'nothing is sent until mended',
   );
-  await setText(page, 'Hello, Mum!\nС 8 Марта! Dzień Kobiet!\n');
+  await fill(page, '#text', 'Hello, Mum!\nС 8 Марта! Dzień Kobiet!\n');
   await page.$eval('#text', (area) => area.setSelectionRange(11, 11));
   const symbol = await page.$eval('#symbols button', (button) => button.dataset.symbol);
   await page.click('#symbols button');
@@ -220,7 +196,7 @@ async function reopen(browser, origin, tools, {text, link, card}) {
     },
     link,
   );
-  await setText(page, '');
+  await fill(page, '#text', '');
   await page.click('#open-link-form button');
   await page.waitForSelector('#open-verdict.ok');
   assert.equal(await page.$eval('#text', (area) => area.value), text);
@@ -241,7 +217,7 @@ async function reopen(browser, origin, tools, {text, link, card}) {
   // Words wrapped and centred come back as typed, with the boxes as they were.
   const long = "Happy International Women's Day, dear Mum and Gran, with all our love!\n";
   const maker = await openMaker(browser, `${origin}/maker.html`, tools);
-  await setText(maker, long);
+  await fill(maker, '#text', long);
   assert.equal(await maker.$eval('#wrap', (box) => box.checked), true, 'long lines wrap unasked');
   await maker.click('#center');
   assert.deepEqual(await problems(maker), []);

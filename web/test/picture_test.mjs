@@ -8,16 +8,9 @@ import {execFileSync} from 'node:child_process';
 import {readFileSync, readdirSync, writeFileSync} from 'node:fs';
 import {join} from 'node:path';
 import puppeteer from 'puppeteer-core';
+import {cardOnShow, chunk} from './maker_page.mjs';
 
 const kBudgetMiB = 300; // what a 50-megapixel photo may add to the page's peak
-
-function chunk(card, type) {
-  for (let at = 8; at + 8 <= card.length; at += 12 + card.readUInt32LE(at + 4)) {
-    if (card.toString('latin1', at, at + 4) === type)
-      return card.subarray(at + 8, at + 8 + card.readUInt32LE(at + 4));
-  }
-  return Buffer.alloc(0);
-}
 
 // An EXIF block with only the orientation tag, put after the file's start-of-image marker.
 function withOrientation(jpeg, orientation) {
@@ -116,8 +109,7 @@ async function choose(page, file) {
     {timeout: 120_000},
   );
   const verdict = await page.$eval('#picture-verdict', (p) => p.textContent);
-  const card = Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card())));
-  return {verdict, picture: chunk(card, 'PICT')};
+  return {verdict, picture: chunk(await cardOnShow(page), 'PICT')};
 }
 
 function nativePicture(tools, file) {

@@ -8,6 +8,7 @@ import {execFileSync} from 'node:child_process';
 import {chmodSync, existsSync, mkdirSync, readdirSync, readFileSync, writeFileSync} from 'node:fs';
 import {join, resolve} from 'node:path';
 import {withFirefox} from './firefox.mjs';
+import {cardOnShow, fill} from './maker_page.mjs';
 
 const kWidth = 800;
 const kHeight = 600;
@@ -122,19 +123,12 @@ const kGreetings = [
 
 // The maker's message video of `text` (with the photo given), downloaded into a folder of its own.
 async function makeMessage(page, scratch, {name, text}) {
-  await page.$eval(
-    '#text',
-    (area, value) => {
-      area.value = value;
-      area.dispatchEvent(new Event('input'));
-    },
-    text,
-  );
+  await fill(page, '#text', text);
   await page.waitForFunction(() => document.getElementById('problems').children.length === 0);
   const folder = join(scratch, `video-${name}`);
   mkdirSync(folder, {recursive: true});
   const card = join(folder, 'greeting.vesna');
-  writeFileSync(card, Buffer.from(await page.evaluate(() => Array.from(window.vesnaMaker.card()))));
+  writeFileSync(card, await cardOnShow(page));
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});
   await page.select('#video-preset', 'message');
@@ -220,10 +214,7 @@ export async function videoTests(browser, origin, {openPage, scratch, root, vesn
   const page = await openPage(browser, `${origin}/maker.html`);
   await page.waitForSelector('body[data-ready]');
   // The greetings whose figures these tests hold have no title of their own.
-  await page.$eval('#title', (input) => {
-    input.value = '';
-    input.dispatchEvent(new Event('input'));
-  });
+  await fill(page, '#title', '');
   await (await page.$('#picture')).uploadFile(join(root, 'docs', 'greeting', 'coffee.png'));
   await page.waitForFunction(() =>
     document.getElementById('picture-verdict').textContent.includes(': ready.'),
@@ -258,14 +249,7 @@ export async function firefoxVideo(origin, {scratch}) {
     const page = await browser.newPage();
     await page.goto(`${origin}/maker.html`);
     await page.waitForSelector('body[data-ready]');
-    await page.$eval(
-      '#text',
-      (area, value) => {
-        area.value = value;
-        area.dispatchEvent(new Event('input'));
-      },
-      kGreetings[0].text,
-    );
+    await fill(page, '#text', kGreetings[0].text);
     await page.select('#video-preset', 'message --short');
     const started = Date.now();
     await page.click('#video-make');
