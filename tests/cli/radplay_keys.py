@@ -2,45 +2,21 @@
 progress line shows, 2 mutes the second channel and brings it back, the right arrow steps on
 through the order list and the left one back, and Q quits with exit 0.
 Usage: radplay_keys.py RADPLAY MODULE"""
-import os
-import pty
 import re
-import select
 import sys
-import time
 
-pid, fd = pty.fork()
-if pid == 0:
-    os.environ["SDL_AUDIODRIVER"] = "dummy"
-    os.execv(sys.argv[1], [sys.argv[1], sys.argv[2]])
+from live_radplay import LiveRadplay
 
-out = b""
-
-
-def read_for(seconds):
-    global out
-    end = time.time() + seconds
-    while time.time() < end:
-        ready, _, _ = select.select([fd], [], [], 0.05)
-        if ready:
-            try:
-                out += os.read(fd, 4096)
-            except OSError:
-                return
-
-
-def last_line():
-    text = out.replace(b"\r", b"\n").replace(b"\x1b[K", b"").decode(errors="replace")
-    lines = [l for l in text.splitlines() if l]
-    return lines[-1] if lines else ""
+radplay = LiveRadplay(sys.argv[1], sys.argv[2])
 
 
 def press(keys, expect, what):
-    os.write(fd, keys)
-    read_for(0.6)
-    line = last_line()
+    radplay.press(keys)
+    radplay.read_for(0.6)
+    lines = radplay.lines()
+    line = lines[-1] if lines else ""
     if not re.search(expect, line):
-        os.kill(pid, 9)
+        radplay.kill()
         sys.exit(f"{what}: no {expect!r} in {line!r}")
     return line
 
@@ -49,7 +25,7 @@ def order(line):
     return int(re.search(r"order (\d+)/", line).group(1))
 
 
-read_for(1.0)
+radplay.read_for(1.0)
 press(b"+", r"volume \+2\.0 dB", "+")
 press(b"--", r"volume -2\.0 dB", "- twice")
 press(b"2", r"muted 2$", "2")
@@ -62,9 +38,9 @@ if order(line) != start + 2:
 line = press(b"\x1b[D", r"order \d+/", "the left arrow")
 if order(line) != start + 1:
     sys.exit(f"a step back from order {start + 2} came to {order(line)}")
-os.write(fd, b"q")
-read_for(2.0)
-_, status = os.waitpid(pid, 0)
-if not os.WIFEXITED(status) or os.WEXITSTATUS(status) != 0:
+radplay.press(b"q")
+radplay.read_for(2.0)
+status = radplay.exit_status()
+if status != 0:
     sys.exit(f"exit status {status}")
 print(f"the keys work: order {start} to {start + 2} and back to {start + 1}")
