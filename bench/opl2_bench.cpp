@@ -8,18 +8,12 @@
 
 #include <array>
 #include <cstdint>
-#include <memory>
 #include <vector>
 
 #include "data/builtin.h"
-#include "music/loader.h"
-#include "music/player.h"
-#include "pc/clock.h"
-#include "pc/host.h"
-#include "pc/machine.h"
 #include "pc/opl2/chip.h"
 #include "pc/opl2/stream.h"
-#include "platform/platform.h"
+#include "tests/support/played_stream.h"
 
 namespace {
 
@@ -65,32 +59,9 @@ void Run(benchmark::State& state, Chip& chip) {
   RealTimeFactor(state, static_cast<double>(state.iterations()) * kBlock);
 }
 
-// The writes the player makes through the PC's ports, stamped with their samples as the
-// recorder stamps them.
-class StampingHost : public pc::Host {
- public:
-  void OplWrite(const pc::Instant& when, std::uint64_t, std::uint8_t reg,
-                std::uint8_t value) override {
-    writes.push_back({when.OplSample(), reg, value});
-  }
-  std::vector<StampedWrite> writes;
-};
-
-struct PlayedTune {
-  StampingHost host;
-  pc::Machine machine{host};
-  platform::Platform platform{machine};
-  music::Player player;
-};
-
 // A minute of the built-in tune.
 std::vector<StampedWrite> TuneStream() {
-  auto p = std::make_unique<PlayedTune>();
-  p->platform.player = &p->player;
-  if (!music::MusicInit(p->player, p->platform, data::Tune())) return {};
-  platform::TimerHook(p->platform);
-  p->machine.RunUntil(pc::TickDueDot(1092));
-  return p->host.writes;
+  return testing_support::PlayedStream(data::Tune(), 1092);
 }
 
 void Op(std::vector<StampedWrite>& w, std::uint64_t at, int reg, int value) {

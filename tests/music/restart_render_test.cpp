@@ -7,39 +7,17 @@
 #include <array>
 #include <cstdint>
 #include <cstdlib>
-#include <memory>
 #include <vector>
 
 #include "module_builder.h"
-#include "music/loader.h"
-#include "music/player.h"
-#include "pc/clock.h"
-#include "pc/host.h"
-#include "pc/machine.h"
 #include "pc/opl2/chip.h"
 #include "pc/opl2/stream.h"
-#include "platform/platform.h"
+#include "tests/support/played_stream.h"
 
 namespace music_test {
 namespace {
 
 using pc::opl2::StampedWrite;
-
-class StampingHost : public pc::Host {
- public:
-  void OplWrite(const pc::Instant& when, std::uint64_t /*tick*/, std::uint8_t reg,
-                std::uint8_t value) override {
-    writes.push_back({when.OplSample(), reg, value});
-  }
-  std::vector<StampedWrite> writes;
-};
-
-struct Player {
-  StampingHost host;
-  pc::Machine machine{host};
-  platform::Platform platform{machine};
-  music::Player player;
-};
 
 constexpr int kLines = 64;
 constexpr int kAttackRates = 6;
@@ -73,16 +51,6 @@ Module RestartsEveryLine() {
   }
   m.patterns[0] = lines;
   return m;
-}
-
-std::vector<StampedWrite> PlayedStream(const Module& module) {
-  auto p = std::make_unique<Player>();
-  p->platform.player = &p->player;
-  const std::vector<std::uint8_t> bytes = Build(module).bytes;
-  EXPECT_TRUE(music::MusicInit(p->player, p->platform, bytes));
-  platform::TimerHook(p->platform);
-  p->machine.RunUntil(pc::TickDueDot(kLines + 1));
-  return p->host.writes;
 }
 
 std::vector<std::int16_t> OneSampleAtATime(const std::vector<StampedWrite>& writes, std::size_t n) {
@@ -124,8 +92,9 @@ int Restarts(const std::vector<StampedWrite>& writes) {
 }
 
 TEST(NotesRestartedInTheirAttack, SoundTheSameInRunsAsOneSampleAtATime) {
-  const std::vector<StampedWrite> writes = PlayedStream(RestartsEveryLine());
-  ASSERT_FALSE(writes.empty());
+  const std::vector<StampedWrite> writes =
+      testing_support::PlayedStream(Build(RestartsEveryLine()).bytes, kLines + 1);
+  ASSERT_FALSE(writes.empty()) << "the player takes the module";
   EXPECT_GE(Restarts(writes), 9 * (kLines - 1));
   const std::size_t n = writes.back().sample + 4000;
   const std::vector<std::int16_t> expected = OneSampleAtATime(writes, n);
