@@ -504,7 +504,11 @@ void Chip::AddCarriers(std::size_t n, const Attenuations& attenuation,
       for (std::size_t i = 0; i < n; ++i) now[i] += m[i];
       m = kUnmoved;
     }
-    carrier(ch).AddRun(*tables_, n, attenuation[2 * ch + 1], m, heard);
+    const std::uint32_t held = row_value_[2 * ch + 1];
+    if (held != kMixed)
+      carrier(ch).AddHeldRun(*tables_, n, static_cast<std::uint16_t>(held), m, heard);
+    else
+      carrier(ch).AddRun(*tables_, n, attenuation[2 * ch + 1], m, heard);
   }
 }
 
@@ -540,8 +544,12 @@ void Chip::RenderRun(std::int16_t* out, std::size_t n) {
   const std::uint32_t silent = SilentChannels();
   Modulations modulation;
   const std::uint32_t still = RunModulators(n, attenuation_, modulation, silent);
-  std::int32_t now[kLongestRun] = {};
-  std::int32_t late[kLongestRun + 1] = {late_carriers_};
+  // Only the run's samples are cleared: a run is often a few samples between two writes.
+  std::int32_t now[kLongestRun];
+  std::int32_t late[kLongestRun + 1];
+  std::fill_n(now, n, 0);
+  late[0] = late_carriers_;
+  std::fill_n(late + 1, n, 0);
   AddCarriers(n, attenuation_, modulation, silent, still, now, late + 1);
   late_carriers_ = late[n];
   for (std::size_t i = 0; i < n; ++i) {

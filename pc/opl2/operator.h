@@ -108,6 +108,21 @@ struct Operator {
     phase = p & kPhaseMask;
   }
 
+  // As AddRun, for an attenuation that holds throughout.
+  void AddHeldRun(const Tables& t, std::size_t n, std::uint16_t level,
+                  const std::int32_t* modulation, std::int32_t* sum) {
+    const std::int16_t* heard = t.output.data() + level;
+    const std::uint16_t* w = wave;
+    const std::uint32_t s = step;
+    std::uint32_t p = phase;
+    for (std::size_t i = 0; i < n; ++i) {
+      const std::uint32_t index = (p >> kPhaseToWave) + static_cast<std::uint32_t>(modulation[i]);
+      sum[i] += heard[w[index & 0x3FF]];
+      p += s;
+    }
+    phase = p & kPhaseMask;
+  }
+
   // The attenuation of each of the next n samples, the envelope clocked after each as Clock
   // does with no key event pending, from global counter value `counter` on. Samples in which
   // the envelope surely stands still are filled in at once. The phase is the caller's to move.
