@@ -1,8 +1,11 @@
 // Writes the numbers the page's scripts share with the program as an ES module (web_constants
-// FILE, run by the build under node): the VGA's timing, the chip's rate and the codes of the
-// Escape key, taken from the headers the program itself is built from.
+// FILE, run by the build under node): the VGA's timing, the chip's rate, the codes of the
+// Escape key and the limits of a greeting's text, taken from the headers the program itself is
+// built from.
 #include <cstdio>
 
+#include "greeting/glyph_set.h"
+#include "greeting/text.h"
 #include "pc/clock.h"
 #include "pc/keyboard.h"
 
@@ -26,11 +29,16 @@ int main(int argc, char** argv) {
       "export const kChipSampleRate = %u;\n"
       "// The Escape key's make code, and its break code as it is let go.\n"
       "export const kEscape = %u;\n"
-      "export const kEscapeUp = %u;\n",
+      "export const kEscapeUp = %u;\n"
+      "// A greeting's text: the characters across a line, its lines, and the font's codes.\n"
+      "export const kMaxLineCharacters = %zu;\n"
+      "export const kMaxLines = %zu;\n"
+      "export const kMaxCharacters = %zu;\n",
       static_cast<unsigned long long>(pc::kDotClock),
       static_cast<unsigned long long>(pc::kDotsPerFrame),
       static_cast<unsigned long long>(pc::kOplClock),
       static_cast<unsigned long long>(pc::kOplCyclesPerSample), unsigned{pc::kOplSampleRate},
-      unsigned{pc::kEscapeScanCode}, unsigned{pc::kEscapeScanCode | pc::kBreakBit});
+      unsigned{pc::kEscapeScanCode}, unsigned{pc::kEscapeScanCode | pc::kBreakBit},
+      greeting::kMaxLineCharacters, greeting::kMaxLines, greeting::kMaxCharacters);
   return std::fclose(out) == 0 ? 0 : 1;
 }

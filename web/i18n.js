@@ -52,6 +52,11 @@ export function t(key, values = {}) {
   );
 }
 
+// Whether the language shown has words of its own for `key`, English's aside.
+export function hasWords(key) {
+  return Object.hasOwn(words, key);
+}
+
 // Every element with data-i18n="KEY" gets those words as its text; data-i18n-ATTR="KEY" sets
 // the attribute ATTR (placeholder, aria-label, title) to them.
 export function translatePage(root = document) {

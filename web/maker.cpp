@@ -17,6 +17,7 @@
 #include "greeting/picture_file.h"
 #include "greeting/text.h"
 #include "greeting/text_encoding.h"
+#include "greeting/text_problem.h"
 #include "greeting/tune.h"
 
 namespace {
@@ -60,8 +61,8 @@ extern "C" {
 // The problems of a text laid out by the page's flags (1 wrap, 2 centre), one a line as LINE TAB
 // COLUMN TAB what (0 0 for the whole text) and then, for the page to word them in its own
 // language, TAB kind (KindName) TAB name TAB count TAB the characters (UTF-8, one after
-// another) TAB the further places (LINE:COLUMN, spaces between) TAB places not listed; "" when
-// it is fine.
+// another) TAB the further places (LINE:COLUMN, spaces between) TAB places not listed TAB the
+// option a file of another kind is for; "" when it is fine.
 EMSCRIPTEN_KEEPALIVE const char* vesna_check_text(const std::uint8_t* utf8, int size, int layout) {
   static std::string answer;
   answer.clear();
@@ -70,7 +71,15 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_check_text(const std::uint8_t* utf8, int 
     answer += std::to_string(p.line) + "\t" + std::to_string(p.column) + "\t" +
               greeting::Wording(p) + "\t" + std::string(greeting::KindName(p.kind)) + "\t" +
               p.name + "\t" + std::to_string(p.count) + "\t" + Utf8Of(p.characters) + "\t" +
-              PlacesOf(p.more) + "\t" + std::to_string(p.unlisted) + "\n";
+              PlacesOf(p.more) + "\t" + std::to_string(p.unlisted) + "\t" + p.option + "\n";
+  return answer.c_str();
+}
+
+// The Unicode name of a character that shows nothing (ZERO WIDTH JOINER), for the page to
+// name it in a refusal rather than quote it; "" for any other character.
+EMSCRIPTEN_KEEPALIVE const char* vesna_invisible_name(int c) {
+  static std::string answer;
+  answer = std::string(greeting::InvisibleName(static_cast<char32_t>(c)).value_or(""));
   return answer.c_str();
 }
 

@@ -104,4 +104,48 @@ export default {
   'video.progress': 'Video se vytváří: {percent} %',
   'video.cancelled': 'Zrušeno: žádné video nevzniklo.',
   'video.cannotShare': 'Odsud video sdílet nelze: {why}',
+
+  // The program's refusals of the words, each kind with its values.
+  'problem.wrong-file': 'toto není text ({name}); nemysleli jste {option}?',
+  'problem.document':
+    'toto je dokument ({name}), ne prostý text: uložte ho jako prostý text (UTF-8)',
+  'problem.other-file': 'toto není text ({name})',
+  'problem.zero-bytes': 'toto není text: obsahuje nulové bajty, jako programy a obrázky',
+  'problem.utf16-without-mark':
+    'vypadá to jako text v UTF-16 bez značky pořadí bajtů: uložte ho v UTF-8',
+  'problem.code-page': 'vypadá to jako text v kódování {name}: uložte ho v UTF-8',
+  'problem.empty': 'text je prázdný',
+  'problem.ill-formed': 'toto není {name}: bajty, jimiž nezačíná žádný znak',
+  'problem.tab': 'tabulátor: použijte mezery (běžící text nemá zarážky tabulátoru)',
+  'problem.control': 'řídicí znaky: {codes}; smažte je',
+  'problem.old-mac-line-ends':
+    'řádky končí samotným CR jako na starých Macích: uložte text s konci řádků LF nebo CR LF',
+  'problem.invisible': 'neviditelné znaky, které přání nedokáže ukázat: {chars}; smažte je',
+  'problem.right-to-left':
+    '{chars}: písmo „{script}“ se píše zprava doleva, ale přání běží jen zleva doprava; umí ukázat: {scripts}',
+  'problem.shaped':
+    '{chars}: v písmu „{script}“ se písmena spojují a mění tvar, ale přání kreslí každý znak zvlášť; umí ukázat: {scripts}',
+  'problem.wide':
+    '{chars}: tyto znaky ({script}) písmo nemá; má běžně užívané čínské, japonské a korejské znaky',
+  'problem.combining-mark':
+    'samostatně napsaná diakritická znaménka: {chars}; napište rovnou písmeno se znaménkem',
+  'problem.smears':
+    '{chars}: nelze použít — glyf sahá k dolnímu okraji buňky a rozmazal by se po obrazovce nahoru',
+  'problem.symbol': 'tyto symboly písmo nemá: {chars}; má tyto: {symbols}',
+  'problem.emoji': 'tato emoji písmo nemá: {chars}; má tato: {symbols}',
+  'problem.no-glyph': 'tyto znaky písmo intra nemá: {chars}',
+  'problem.line-too-long':
+    'řádek je delší než {limit} znaků (nejdelší: {count}) a na obrazovku se vejde nejvýš {limit}: zaškrtněte „{wrap}“ a dlouhé řádky se zalomí u mezery',
+  'problem.too-many-lines': 'víc než {limit} řádků (text jich má {count})',
+  'problem.too-many-characters':
+    'text potřebuje kódů písma: {count}, ale vejde se jich jen {limit}; každý jiný znak zabere jeden. {advice}',
+  'problem.more-problems': 'a další problémy: {count}',
+  'problem.more': 'další {count}',
+  'problem.and': ' a ',
+  'problem.comma': ', ',
+  'problem.alsoAt': ' (také: {places})',
+  'problem.scripts':
+    'latinka (i vietnamština), řečtina, cyrilice, gruzínština, arménština, čínština, japonština a korejština',
+  'problem.wideCost': 'Každý široký znak zabere dva (široké zde: {count} — {list}).',
+  'problem.fewer': 'Použijte méně různých znaků.',
 };

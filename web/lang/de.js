@@ -107,4 +107,49 @@ export default {
   'video.progress': 'Das Video entsteht: {percent} %',
   'video.cancelled': 'Abgebrochen: Es wurde kein Video gemacht.',
   'video.cannotShare': 'Das Video kann von hier nicht geteilt werden: {why}',
+
+  // The program's refusals of the words, each kind with its values.
+  'problem.wrong-file': 'das ist kein Text ({name}); meinten Sie {option}?',
+  'problem.document':
+    'das ist ein Dokument ({name}), kein reiner Text: speichern Sie es als reinen Text (UTF-8)',
+  'problem.other-file': 'das ist kein Text ({name})',
+  'problem.zero-bytes': 'das ist kein Text: er enthält Null-Bytes wie Programme und Bilder',
+  'problem.utf16-without-mark':
+    'das sieht nach UTF-16-Text ohne Byte-Order-Mark aus: speichern Sie ihn als UTF-8',
+  'problem.code-page': 'das sieht nach Text in {name} aus: speichern Sie ihn als UTF-8',
+  'problem.empty': 'der Text ist leer',
+  'problem.ill-formed': 'das ist kein {name}: Bytes, mit denen kein Zeichen beginnt',
+  'problem.tab': 'ein Tabulator: nehmen Sie Leerzeichen (der Lauftext hat keine Tabstopps)',
+  'problem.control': 'Steuerzeichen: {codes}; löschen Sie sie',
+  'problem.old-mac-line-ends':
+    'die Zeilen enden nur mit CR wie auf alten Macs: speichern Sie den Text mit LF- oder CR-LF-Zeilenenden',
+  'problem.invisible':
+    'unsichtbare Zeichen, die der Gruß nicht zeigen kann: {chars}; löschen Sie sie',
+  'problem.right-to-left':
+    '{chars}: die Schrift „{script}“ läuft von rechts nach links, der Gruß nur von links nach rechts; er kann zeigen: {scripts}',
+  'problem.shaped':
+    '{chars}: in der Schrift „{script}“ verbinden sich die Buchstaben und ändern ihre Form, der Gruß zeichnet aber jedes Zeichen für sich; er kann zeigen: {scripts}',
+  'problem.wide':
+    '{chars}: diese Zeichen ({script}) hat die Schrift nicht; sie hat die gebräuchlichen chinesischen, japanischen und koreanischen Zeichen',
+  'problem.combining-mark':
+    'einzeln getippte Akzente: {chars}; tippen Sie gleich den Buchstaben mit Akzent',
+  'problem.smears':
+    '{chars}: nicht verwendbar, die Glyphe reicht bis zum unteren Rand der Zelle und würde den Bildschirm hinauf verschmieren',
+  'problem.symbol': 'diese Symbole hat die Schrift nicht: {chars}; sie hat: {symbols}',
+  'problem.emoji': 'diese Emoji hat die Schrift nicht: {chars}; sie hat: {symbols}',
+  'problem.no-glyph': 'diese Zeichen hat die Schrift des Intros nicht: {chars}',
+  'problem.line-too-long':
+    'eine Zeile ist länger als {limit} Zeichen (die längste hat {count}), und höchstens {limit} passen über den Bildschirm: kreuzen Sie „{wrap}“ an, dann werden lange Zeilen an einem Leerzeichen umbrochen',
+  'problem.too-many-lines': 'mehr als {limit} Zeilen (der Text hat {count})',
+  'problem.too-many-characters':
+    'der Text braucht {count} Codes der Schrift, und {limit} passen: jedes verschiedene Zeichen braucht einen. {advice}',
+  'problem.more-problems': 'und weitere Probleme: {count}',
+  'problem.more': '{count} weitere',
+  'problem.and': ' und ',
+  'problem.comma': ', ',
+  'problem.alsoAt': ' (auch bei {places})',
+  'problem.scripts':
+    'Lateinisch (auch Vietnamesisch), Griechisch, Kyrillisch, Georgisch, Armenisch, Chinesisch, Japanisch und Koreanisch',
+  'problem.wideCost': 'Jedes doppelt breite Zeichen braucht zwei (hier {count}: {list}).',
+  'problem.fewer': 'Nehmen Sie weniger verschiedene Zeichen.',
 };

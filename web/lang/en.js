@@ -1,4 +1,6 @@
 // The pages' words in English, the language every other file of lang/ follows key by key.
+// The refusals of the words are the program's own English; the other languages word each kind
+// of problem as problem.KIND.
 export default {
   'language.choose': 'Language',
 

@@ -107,4 +107,48 @@ export default {
   'video.progress': 'Creazione del video: {percent} %',
   'video.cancelled': 'Annullato: nessun video creato.',
   'video.cannotShare': 'Da qui il video non si può condividere: {why}',
+
+  // The program's refusals of the words, each kind with its values.
+  'problem.wrong-file': 'questo non è un testo ({name}); intendevi {option}?',
+  'problem.document':
+    'questo è un documento ({name}), non un testo semplice: salvalo come testo semplice (UTF-8)',
+  'problem.other-file': 'questo non è un testo ({name})',
+  'problem.zero-bytes': 'questo non è un testo: contiene byte zero, come i programmi e le immagini',
+  'problem.utf16-without-mark': 'sembra un testo UTF-16 senza byte order mark: salvalo in UTF-8',
+  'problem.code-page': 'sembra un testo in {name}: salvalo in UTF-8',
+  'problem.empty': 'il testo è vuoto',
+  'problem.ill-formed': 'questo non è {name}: byte con cui non inizia nessun carattere',
+  'problem.tab': 'una tabulazione: usa gli spazi (il testo che scorre non ha tabulazioni)',
+  'problem.control': 'caratteri di controllo: {codes}; cancellali',
+  'problem.old-mac-line-ends':
+    'le righe finiscono con il solo CR, come sui vecchi Mac: salva il testo con fine riga LF o CR LF',
+  'problem.invisible':
+    'caratteri invisibili, che gli auguri non possono mostrare: {chars}; cancellali',
+  'problem.right-to-left':
+    '{chars}: la scrittura «{script}» va da destra a sinistra, gli auguri solo da sinistra a destra; possono mostrare: {scripts}',
+  'problem.shaped':
+    '{chars}: nella scrittura «{script}» le lettere si uniscono e cambiano forma, ma gli auguri disegnano ogni carattere da solo; possono mostrare: {scripts}',
+  'problem.wide':
+    '{chars}: questi caratteri ({script}) non sono nel font; ha i caratteri cinesi, giapponesi e coreani di uso comune',
+  'problem.combining-mark':
+    'accenti digitati da soli: {chars}; digita direttamente la lettera accentata',
+  'problem.smears':
+    '{chars}: non si possono usare, il glifo arriva al fondo della cella e sbaverebbe su per lo schermo',
+  'problem.symbol': 'questi simboli non sono nel font: {chars}; ci sono: {symbols}',
+  'problem.emoji': 'queste emoji non sono nel font: {chars}; ci sono: {symbols}',
+  'problem.no-glyph': 'questi caratteri non sono nel font dell’intro: {chars}',
+  'problem.line-too-long':
+    'una riga supera i {limit} caratteri (la più lunga ne ha {count}) e sullo schermo ne stanno al massimo {limit}: spunta «{wrap}» e le righe lunghe andranno a capo a uno spazio',
+  'problem.too-many-lines': 'più di {limit} righe (il testo ne ha {count})',
+  'problem.too-many-characters':
+    'il testo richiede {count} codici del font e ne stanno {limit}: ogni carattere diverso ne occupa uno. {advice}',
+  'problem.more-problems': 'e altri problemi: {count}',
+  'problem.more': 'altri {count}',
+  'problem.and': ' e ',
+  'problem.comma': ', ',
+  'problem.alsoAt': ' (anche a {places})',
+  'problem.scripts':
+    'latino (anche il vietnamita), greco, cirillico, georgiano, armeno, cinese, giapponese e coreano',
+  'problem.wideCost': 'Ogni carattere largo due celle ne occupa due (qui {count}: {list}).',
+  'problem.fewer': 'Usa meno caratteri diversi.',
 };

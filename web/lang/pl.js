@@ -105,4 +105,48 @@ export default {
   'video.progress': 'Robienie filmu: {percent} %',
   'video.cancelled': 'Anulowano: film nie powstał.',
   'video.cannotShare': 'Stąd nie można udostępnić filmu: {why}',
+
+  // The program's refusals of the words, each kind with its values.
+  'problem.wrong-file': 'to nie jest tekst ({name}); czy chodziło o {option}?',
+  'problem.document':
+    'to dokument ({name}), a nie zwykły tekst: zapisz go jako zwykły tekst (UTF-8)',
+  'problem.other-file': 'to nie jest tekst ({name})',
+  'problem.zero-bytes': 'to nie jest tekst: zawiera bajty zerowe, jak programy i obrazy',
+  'problem.utf16-without-mark':
+    'to wygląda na tekst UTF-16 bez znacznika kolejności bajtów: zapisz go jako UTF-8',
+  'problem.code-page': 'to wygląda na tekst w kodowaniu {name}: zapisz go jako UTF-8',
+  'problem.empty': 'tekst jest pusty',
+  'problem.ill-formed': 'to nie jest {name}: bajty, od których nie zaczyna się żaden znak',
+  'problem.tab': 'tabulator: użyj spacji (przewijany tekst nie ma pozycji tabulacji)',
+  'problem.control': 'znaki sterujące: {codes}; usuń je',
+  'problem.old-mac-line-ends':
+    'wiersze kończą się samym CR, jak na dawnych Macach: zapisz tekst z końcami wierszy LF lub CR LF',
+  'problem.invisible': 'niewidoczne znaki, których życzenia nie mogą pokazać: {chars}; usuń je',
+  'problem.right-to-left':
+    '{chars}: pismo „{script}” biegnie od prawej do lewej, a życzenia tylko od lewej do prawej; mogą pokazać: {scripts}',
+  'problem.shaped':
+    '{chars}: w piśmie „{script}” litery łączą się i zmieniają kształt, a życzenia rysują każdy znak osobno; mogą pokazać: {scripts}',
+  'problem.wide':
+    '{chars}: tych znaków ({script}) nie ma w czcionce; ma ona popularne znaki chińskie, japońskie i koreańskie',
+  'problem.combining-mark':
+    'osobno wpisane znaki diakrytyczne: {chars}; wpisz od razu literę ze znakiem',
+  'problem.smears':
+    '{chars}: nie da się użyć — glif sięga dolnej krawędzi komórki i rozmazałby się w górę ekranu',
+  'problem.symbol': 'tych symboli nie ma w czcionce: {chars}; są takie: {symbols}',
+  'problem.emoji': 'tych emoji nie ma w czcionce: {chars}; są takie: {symbols}',
+  'problem.no-glyph': 'tych znaków nie ma w czcionce intra: {chars}',
+  'problem.line-too-long':
+    'wiersz ma więcej niż {limit} znaków (najdłuższy: {count}), a na ekranie mieści się najwyżej {limit}: zaznacz „{wrap}”, a długie wiersze zawiną się przy spacji',
+  'problem.too-many-lines': 'więcej niż {limit} wierszy (tekst ma {count})',
+  'problem.too-many-characters':
+    'potrzebne kody czcionki: {count}, a jest ich tylko {limit}; każdy inny znak zajmuje jeden kod. {advice}',
+  'problem.more-problems': 'i więcej problemów: {count}',
+  'problem.more': 'jeszcze {count}',
+  'problem.and': ' i ',
+  'problem.comma': ', ',
+  'problem.alsoAt': ' (także: {places})',
+  'problem.scripts':
+    'łacińskie (także wietnamski), greckie, cyrylica, gruzińskie, ormiańskie, chińskie, japońskie i koreańskie',
+  'problem.wideCost': 'Każdy szeroki znak zajmuje dwa (szerokie tutaj: {count} — {list}).',
+  'problem.fewer': 'Użyj mniej różnych znaków.',
 };

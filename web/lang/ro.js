@@ -105,4 +105,48 @@ export default {
   'video.progress': 'Se face videoclipul: {percent} %',
   'video.cancelled': 'Anulat: nu s-a făcut niciun videoclip.',
   'video.cannotShare': 'Videoclipul nu poate fi distribuit de aici: {why}',
+
+  // The program's refusals of the words, each kind with its values.
+  'problem.wrong-file': 'acesta nu este un text ({name}); te-ai gândit la {option}?',
+  'problem.document':
+    'acesta este un document ({name}), nu un text simplu: salvează-l ca text simplu (UTF-8)',
+  'problem.other-file': 'acesta nu este un text ({name})',
+  'problem.zero-bytes': 'acesta nu este un text: conține octeți zero, ca programele și imaginile',
+  'problem.utf16-without-mark':
+    'pare un text UTF-16 fără marcaj de ordine a octeților: salvează-l ca UTF-8',
+  'problem.code-page': 'pare un text în {name}: salvează-l ca UTF-8',
+  'problem.empty': 'textul este gol',
+  'problem.ill-formed': 'acesta nu este {name}: octeți cu care nu începe niciun caracter',
+  'problem.tab': 'un tab: folosește spații (textul care urcă nu are opriri de tab)',
+  'problem.control': 'caractere de control: {codes}; șterge-le',
+  'problem.old-mac-line-ends':
+    'rândurile se termină doar cu CR, ca pe Mac-urile vechi: salvează textul cu sfârșit de rând LF sau CR LF',
+  'problem.invisible':
+    'caractere invizibile, pe care felicitarea nu le poate arăta: {chars}; șterge-le',
+  'problem.right-to-left':
+    '{chars}: scrierea „{script}” merge de la dreapta la stânga, iar felicitarea doar de la stânga la dreapta; poate arăta: {scripts}',
+  'problem.shaped':
+    '{chars}: în scrierea „{script}” literele se leagă și își schimbă forma, iar felicitarea desenează fiecare caracter separat; poate arăta: {scripts}',
+  'problem.wide':
+    '{chars}: aceste caractere ({script}) nu sunt în font; are caracterele chinezești, japoneze și coreene uzuale',
+  'problem.combining-mark': 'accente tastate separat: {chars}; tastează direct litera cu accent',
+  'problem.smears':
+    '{chars}: nu se pot folosi, glifa ajunge la marginea de jos a celulei și s-ar întinde în sus pe ecran',
+  'problem.symbol': 'aceste simboluri nu sunt în font: {chars}; are: {symbols}',
+  'problem.emoji': 'aceste emoji nu sunt în font: {chars}; are: {symbols}',
+  'problem.no-glyph': 'aceste caractere nu sunt în fontul intro-ului: {chars}',
+  'problem.line-too-long':
+    'un rând are peste {limit} caractere (cel mai lung are {count}), iar pe ecran încap cel mult {limit}: bifează „{wrap}” și rândurile lungi se vor rupe la un spațiu',
+  'problem.too-many-lines': 'mai mult de {limit} rânduri (textul are {count})',
+  'problem.too-many-characters':
+    'textul are nevoie de {count} coduri ale fontului și încap {limit}: fiecare caracter diferit ocupă unul. {advice}',
+  'problem.more-problems': 'și alte probleme: {count}',
+  'problem.more': 'încă {count}',
+  'problem.and': ' și ',
+  'problem.comma': ', ',
+  'problem.alsoAt': ' (și la {places})',
+  'problem.scripts':
+    'latină (și vietnameză), greacă, chirilică, georgiană, armeană, chineză, japoneză și coreeană',
+  'problem.wideCost': 'Fiecare caracter lat ocupă două (aici {count}: {list}).',
+  'problem.fewer': 'Folosește mai puține caractere diferite.',
 };

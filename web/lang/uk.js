@@ -105,4 +105,49 @@ export default {
   'video.progress': 'Відео робиться: {percent} %',
   'video.cancelled': 'Скасовано: відео не зроблено.',
   'video.cannotShare': 'Звідси відео не надіслати: {why}',
+
+  // The program's refusals of the words, each kind with its values.
+  'problem.wrong-file': 'це не текст ({name}); можливо, ви мали на увазі {option}?',
+  'problem.document':
+    'це документ ({name}), а не простий текст: збережіть його як простий текст (UTF-8)',
+  'problem.other-file': 'це не текст ({name})',
+  'problem.zero-bytes': 'це не текст: у ньому є нульові байти, як у програмах і картинках',
+  'problem.utf16-without-mark':
+    'схоже на текст UTF-16 без позначки порядку байтів: збережіть його в UTF-8',
+  'problem.code-page': 'схоже на текст у кодуванні {name}: збережіть його в UTF-8',
+  'problem.empty': 'текст порожній',
+  'problem.ill-formed': 'це не {name}: байти, з яких не починається жоден символ',
+  'problem.tab':
+    'табуляція: поставте замість неї пробіли (рядок, що біжить, не має позицій табуляції)',
+  'problem.control': 'керівні символи: {codes}; видаліть їх',
+  'problem.old-mac-line-ends':
+    'рядки закінчуються лише CR, як на старих Mac: збережіть текст із кінцями рядків LF або CR LF',
+  'problem.invisible': 'невидимі символи, яких привітання не може показати: {chars}; видаліть їх',
+  'problem.right-to-left':
+    '{chars}: письмо «{script}» іде справа наліво, а привітання — лише зліва направо; воно може показати: {scripts}',
+  'problem.shaped':
+    '{chars}: у письмі «{script}» літери з’єднуються й змінюють форму, а привітання малює кожен символ окремо; воно може показати: {scripts}',
+  'problem.wide':
+    '{chars}: цих символів ({script}) немає в шрифті; у ньому є вживані китайські, японські та корейські ієрогліфи',
+  'problem.combining-mark':
+    'окремо набрані діакритичні знаки: {chars}; наберіть саму літеру зі знаком',
+  'problem.smears':
+    '{chars}: не можна використати — гліф сягає нижнього краю клітинки й розмазався б угору екраном',
+  'problem.symbol': 'цих символів немає в шрифті: {chars}; є такі: {symbols}',
+  'problem.emoji': 'цих емодзі немає в шрифті: {chars}; є такі: {symbols}',
+  'problem.no-glyph': 'цих символів немає у шрифті інтро: {chars}',
+  'problem.line-too-long':
+    'рядок довший за {limit} знаків (найдовший — {count}), а на екрані вміщається не більше {limit}: позначте «{wrap}», і довгі рядки перенесуться за пробілом',
+  'problem.too-many-lines': 'більше {limit} рядків (у тексті — {count})',
+  'problem.too-many-characters':
+    'кодів шрифту потрібно: {count}, а є лише {limit}; кожен різний символ займає один код. {advice}',
+  'problem.more-problems': 'і ще проблем: {count}',
+  'problem.more': 'ще {count}',
+  'problem.and': ' і ',
+  'problem.comma': ', ',
+  'problem.alsoAt': ' (також: {places})',
+  'problem.scripts':
+    'латиниця (і в’єтнамська теж), грецька, кирилиця, грузинська, вірменська, китайська, японська й корейська',
+  'problem.wideCost': 'Кожен широкий символ займає два (широких тут: {count} — {list}).',
+  'problem.fewer': 'Використайте менше різних символів.',
 };

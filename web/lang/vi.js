@@ -105,4 +105,46 @@ export default {
   'video.progress': 'Đang làm video: {percent} %',
   'video.cancelled': 'Đã hủy: không có video nào được làm.',
   'video.cannotShare': 'Không chia sẻ được video từ đây: {why}',
+
+  // The program's refusals of the words, each kind with its values.
+  'problem.wrong-file': 'đây không phải văn bản ({name}); có phải bạn muốn dùng {option}?',
+  'problem.document':
+    'đây là tài liệu ({name}), không phải văn bản thuần: hãy lưu nó thành văn bản thuần (UTF-8)',
+  'problem.other-file': 'đây không phải văn bản ({name})',
+  'problem.zero-bytes': 'đây không phải văn bản: nó chứa byte 0, như chương trình và hình ảnh',
+  'problem.utf16-without-mark':
+    'có vẻ là văn bản UTF-16 không có dấu thứ tự byte: hãy lưu nó thành UTF-8',
+  'problem.code-page': 'có vẻ là văn bản mã {name}: hãy lưu nó thành UTF-8',
+  'problem.empty': 'văn bản trống',
+  'problem.ill-formed': 'đây không phải {name}: có byte không mở đầu ký tự nào',
+  'problem.tab': 'ký tự tab: hãy dùng dấu cách (dòng chữ chạy không có điểm dừng tab)',
+  'problem.control': 'ký tự điều khiển: {codes}; hãy xoá chúng',
+  'problem.old-mac-line-ends':
+    'các dòng chỉ kết thúc bằng CR, như trên máy Mac cũ: hãy lưu văn bản với kết thúc dòng LF hoặc CR LF',
+  'problem.invisible': 'ký tự vô hình mà lời chúc không hiển thị được: {chars}; hãy xoá chúng',
+  'problem.right-to-left':
+    '{chars}: chữ {script} viết từ phải sang trái, còn lời chúc chỉ chạy từ trái sang phải; lời chúc hiển thị được: {scripts}',
+  'problem.shaped':
+    '{chars}: trong chữ {script} các chữ cái nối nhau và đổi hình dạng, còn lời chúc vẽ từng ký tự riêng; lời chúc hiển thị được: {scripts}',
+  'problem.wide':
+    '{chars}: phông chữ không có những ký tự này ({script}); nó có các chữ Trung, Nhật, Hàn thông dụng',
+  'problem.combining-mark': 'dấu gõ riêng lẻ: {chars}; hãy gõ thẳng chữ cái có dấu',
+  'problem.smears': '{chars}: không dùng được, nét chữ chạm đáy ô và sẽ để vệt lên màn hình',
+  'problem.symbol': 'phông chữ không có các ký hiệu này: {chars}; nó có: {symbols}',
+  'problem.emoji': 'phông chữ không có các emoji này: {chars}; nó có: {symbols}',
+  'problem.no-glyph': 'phông chữ của intro không có các ký tự này: {chars}',
+  'problem.line-too-long':
+    'có dòng dài hơn {limit} ký tự (dòng dài nhất có {count}), mà màn hình chỉ vừa tối đa {limit}: hãy đánh dấu “{wrap}” để dòng dài xuống dòng ở dấu cách',
+  'problem.too-many-lines': 'hơn {limit} dòng (văn bản có {count})',
+  'problem.too-many-characters':
+    'văn bản cần {count} mã của phông chữ, mà chỉ có {limit}: mỗi ký tự khác nhau chiếm một mã. {advice}',
+  'problem.more-problems': 'và {count} lỗi khác',
+  'problem.more': 'thêm {count}',
+  'problem.and': ' và ',
+  'problem.comma': ', ',
+  'problem.alsoAt': ' (cũng ở {places})',
+  'problem.scripts':
+    'chữ Latinh (cả tiếng Việt), Hy Lạp, Kirin, Gruzia, Armenia, Trung, Nhật và Hàn',
+  'problem.wideCost': 'Mỗi ký tự rộng chiếm hai mã (ở đây có {count}: {list}).',
+  'problem.fewer': 'Hãy dùng ít ký tự khác nhau hơn.',
 };

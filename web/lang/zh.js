@@ -103,4 +103,41 @@ export default {
   'video.progress': '正在制作视频：{percent} %',
   'video.cancelled': '已取消：没有制作视频。',
   'video.cannotShare': '无法从这里分享视频：{why}',
+
+  // The program's refusals of the words, each kind with its values.
+  'problem.wrong-file': '这不是文本（{name}）；您是想用 {option} 吗？',
+  'problem.document': '这是文档（{name}），不是纯文本：请另存为纯文本（UTF-8）',
+  'problem.other-file': '这不是文本（{name}）',
+  'problem.zero-bytes': '这不是文本：其中有零字节，像程序和图片那样',
+  'problem.utf16-without-mark': '这像是没有字节顺序标记的 UTF-16 文本：请另存为 UTF-8',
+  'problem.code-page': '这像是 {name} 编码的文本：请另存为 UTF-8',
+  'problem.empty': '文本是空的',
+  'problem.ill-formed': '这不是 {name}：有些字节不是任何字符的开头',
+  'problem.tab': '制表符：请改用空格（滚动文字没有制表位）',
+  'problem.control': '控制字符：{codes}；请删除',
+  'problem.old-mac-line-ends': '各行只以 CR 结尾，像旧款 Mac 那样：请用 LF 或 CR LF 行尾保存文本',
+  'problem.invisible': '看不见的字符，祝福无法显示：{chars}；请删除',
+  'problem.right-to-left': '{chars}：{script}从右往左写，而祝福只能从左往右走；它能显示：{scripts}',
+  'problem.shaped':
+    '{chars}：{script}的字母会相连并变形，而祝福把每个字符单独画出；它能显示：{scripts}',
+  'problem.wide': '{chars}：字体里没有这些字符（{script}）；它有常用的中文、日文和韩文字符',
+  'problem.combining-mark': '单独输入的附加符号：{chars}；请直接输入带符号的字母',
+  'problem.smears': '{chars}：不能使用，字形碰到字格底边，会在屏幕上往上拖出痕迹',
+  'problem.symbol': '字体里没有这些符号：{chars}；它有：{symbols}',
+  'problem.emoji': '字体里没有这些表情：{chars}；它有：{symbols}',
+  'problem.no-glyph': '片头的字体里没有这些字符：{chars}',
+  'problem.line-too-long':
+    '有一行超过 {limit} 个字符（最长的有 {count} 个），而屏幕一行最多放 {limit} 个：勾选“{wrap}”，长行就会自动换行',
+  'problem.too-many-lines': '超过 {limit} 行（文本有 {count} 行）',
+  'problem.too-many-characters':
+    '文本需要字体的 {count} 个编码，但只能放 {limit} 个：每个不同的字符占一个。{advice}',
+  'problem.more-problems': '还有 {count} 个问题',
+  'problem.more': '另外 {count} 个',
+  'problem.and': '和',
+  'problem.comma': '、',
+  'problem.alsoAt': '（另见 {places}）',
+  'problem.scripts':
+    '拉丁字母（包括越南语）、希腊字母、西里尔字母、格鲁吉亚字母、亚美尼亚字母、中文、日文和韩文',
+  'problem.wideCost': '每个双宽字符占两个编码（这里有 {count} 个：{list}）。',
+  'problem.fewer': '请少用一些不同的字符。',
 };

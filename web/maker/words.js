@@ -3,6 +3,7 @@
 import {t} from '../i18n.js';
 import {toBase64Url} from '../base64url.js';
 import {$, encoder, layoutFlags, program, state, verdict, withBytes} from './page.js';
+import {problemWords} from './problem_words.js';
 import {changed} from './preview.js';
 
 // Chinese, Japanese and Korean characters are drawn from a table of glyphs two cells wide
@@ -33,9 +34,8 @@ export function checkText() {
   const list = $('problems');
   list.replaceChildren();
   for (const line of answer.split('\n').filter((l) => l !== '')) {
-    const [row, column, what] = line.split('\t');
     const item = document.createElement('li');
-    item.textContent = row === '0' ? what : t('words.at', {line: row, column, what});
+    item.textContent = problemWords(line, program);
     list.appendChild(item);
   }
   state.textOk = answer === '';

@@ -1,6 +1,8 @@
 // The pages in the visitor's language, and a title of her own drawn in the page: the maker shows
 // the first of navigator.languages the site has (English when it has none), the chooser
-// changes the language and keeps the choice, every language has every words English has, and
+// changes the language and keeps the choice, every language has every words English has and
+// words every kind of problem the program finds in a text (and the maker's refusals are those
+// words, with the problem's values in them), and
 // a title typed in the maker is drawn by the page byte for byte as vesna --title draws it, the
 // logo and the lilies' caption going into the card.
 import assert from 'node:assert/strict';
@@ -24,22 +26,98 @@ async function openIn(browser, url, languages) {
   return page;
 }
 
+// The kinds of problem the program names to the page, read from where it names them.
+function problemKinds(root) {
+  const source = readFileSync(join(root, 'greeting/text_problem.cpp'), 'utf8');
+  const names = source.slice(source.indexOf('std::string_view KindName('));
+  return [...names.slice(0, names.indexOf('\n}\n')).matchAll(/return "([a-z0-9-]+)";/g)].map(
+    ([, name]) => name,
+  );
+}
+
+// What a refusal's words are made of besides its kind's, and the values they may name.
+const kProblemHelpers = ['more', 'and', 'comma', 'alsoAt', 'scripts', 'wideCost', 'fewer'];
+const kProblemValues = new Set(
+  'name option count chars codes script scripts symbols wrap limit advice places list'.split(' '),
+);
+
 async function everyLanguageHasEveryWord(root) {
   const load = async (code) =>
     (await import(pathToFileURL(join(root, `web/lang/${code}.js`)))).default;
   const {kLanguages} = await import(pathToFileURL(join(root, 'web/i18n.js')));
   const english = await load('en');
+  const kinds = problemKinds(root);
+  assert.ok(kinds.length >= 20 && kinds.includes('emoji'), `the kinds: ${kinds}`);
+  // English refuses in the program's own words.
+  const problemKeys = [...kinds, ...kProblemHelpers].map((name) => `problem.${name}`).sort();
   for (const [code] of kLanguages) {
     const words = await load(code);
-    assert.deepEqual(Object.keys(words).sort(), Object.keys(english).sort(), `${code}'s words`);
+    const own = Object.keys(words).filter((key) => key.startsWith('problem.'));
+    const rest = Object.keys(words).filter((key) => !key.startsWith('problem.'));
+    assert.deepEqual(rest.sort(), Object.keys(english).sort(), `${code}'s words`);
+    assert.deepEqual(own.sort(), code === 'en' ? [] : problemKeys, `${code}'s refusals`);
     for (const [key, text] of Object.entries(english)) {
       for (const name of text.match(/\{\w+\}/g) ?? [])
         assert.ok(words[key].includes(name), `${code} ${key} keeps ${name}`);
     }
+    for (const key of own) {
+      for (const [, name] of words[key].matchAll(/\{(\w+)\}/g))
+        assert.ok(kProblemValues.has(name), `${code} ${key} names no value {${name}}`);
+    }
   }
   console.log(
-    `ok: the ${kLanguages.length} languages each have all ${Object.keys(english).length} words`,
+    `ok: the ${kLanguages.length} languages each have all ${Object.keys(english).length} words ` +
+      `and word all ${kinds.length} kinds of refusal`,
   );
+}
+
+// The maker's refusals of her words are in her language, the characters, places and counts in
+// them; English has the program's own words.
+async function refusalsInHerLanguage(browser, origin) {
+  const words = `Mama\tkocha 🥰\nשלום\n${'x'.repeat(45)}`;
+  const symbols = '♥ ♡ ❤ ❣ ★ ☺ ✿ ❀ 🌷 🌸 🌹 🌺 🌼 💐 🙂 😊 😘 😍 💖 💕 💗';
+  const hebrew = "'ש' (U+05E9), 'ל' (U+05DC), 'ו' (U+05D5)";
+  const cases = {
+    pl: [
+      'wiersz 1, kolumna 5: tabulator: użyj spacji (przewijany tekst nie ma pozycji tabulacji)',
+      `wiersz 1, kolumna 12: tych emoji nie ma w czcionce: '🥰' (U+1F970); są takie: ${symbols}`,
+      `wiersz 2, kolumna 1: ${hebrew} i 'ם' (U+05DD): pismo „hebrajskie” biegnie od prawej do ` +
+        'lewej, a życzenia tylko od lewej do prawej; mogą pokazać: łacińskie (także wietnamski), ' +
+        'greckie, cyrylica, gruzińskie, ormiańskie, chińskie, japońskie i koreańskie (także: 2:2, ' +
+        '2:3 i 2:4)',
+      'wiersz 3, kolumna 41: wiersz ma więcej niż 40 znaków (najdłuższy: 45), a na ekranie mieści ' +
+        'się najwyżej 40: zaznacz „zawijaj długie wiersze”, a długie wiersze zawiną się przy spacji',
+    ],
+    zh: [
+      '第 1 行，第 5 列：制表符：请改用空格（滚动文字没有制表位）',
+      `第 1 行，第 12 列：字体里没有这些表情：'🥰' (U+1F970)；它有：${symbols}`,
+      "第 2 行，第 1 列：'ש' (U+05E9)、'ל' (U+05DC)、'ו' (U+05D5)和'ם' (U+05DD)：希伯来文从右往左" +
+        '写，而祝福只能从左往右走；它能显示：拉丁字母（包括越南语）、希腊字母、西里尔字母、格鲁吉亚' +
+        '字母、亚美尼亚字母、中文、日文和韩文（另见 2:2、2:3和2:4）',
+      '第 3 行，第 41 列：有一行超过 40 个字符（最长的有 45 个），而屏幕一行最多放 40 个：勾选“长行' +
+        '自动换行”，长行就会自动换行',
+    ],
+    en: [
+      'line 1, column 5: a tab; use spaces (the scroller has no tab stops)',
+      `line 1, column 12: '🥰' (U+1F970) is an emoji not in the font; it has ${symbols}`,
+    ],
+  };
+  for (const [code, expected] of Object.entries(cases)) {
+    const page = await openIn(browser, `${origin}/maker.html`, [code]);
+    await page.$eval(
+      '#text',
+      (area, value) => {
+        document.getElementById('wrap').checked = false;
+        area.value = value;
+        area.dispatchEvent(new Event('input'));
+      },
+      words,
+    );
+    const shown = await page.$$eval('#problems li', (items) => items.map((li) => li.textContent));
+    assert.deepEqual(shown.slice(0, expected.length), expected, `the refusals in ${code}`);
+    await page.close();
+  }
+  console.log("ok: the maker's refusals are worded in her language, their values in them");
 }
 
 async function visitorsLanguage(browser, origin) {
@@ -126,6 +204,7 @@ async function titleAsNative(browser, origin, {scratch, vesna}) {
 // tools: openPage, scratch (a folder), root (the sources), vesna (the native program).
 export async function languageTests(browser, origin, tools) {
   await everyLanguageHasEveryWord(tools.root);
+  await refusalsInHerLanguage(browser, origin);
   await visitorsLanguage(browser, origin);
   await titleAsNative(browser, origin, tools);
 }
