@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <cstring>
 
+#include "dos/decimal.h"
 #include "dos/dos_files.h"
 #include "dos/port_io.h"
 #include "dos/real_mode.h"
@@ -97,14 +98,7 @@ bool KeepMemory(std::uint16_t paragraphs, std::uint16_t& available) {
 }
 
 void PutKib(char*& at, std::uint32_t paragraphs) {
-  std::uint32_t kib = paragraphs / 64;
-  char digits[8];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + kib % 10);
-    kib /= 10;
-  } while (kib != 0);
-  while (n > 0) *at++ = digits[--n];
+  at = PutDecimal(at, paragraphs / 64);
 }
 
 void PutText(char*& at, const char* text) {

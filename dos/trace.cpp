@@ -3,6 +3,7 @@
 #include <array>
 #include <cstddef>
 
+#include "dos/decimal.h"
 #include "dos/dos_files.h"
 #include "dos/port_io.h"
 #include "dos/real_mode.h"
@@ -91,15 +92,9 @@ void Put(Output& out, char c) {
   out.text[out.size++] = c;
 }
 
-// TIMES.TXT's numbers: 32-bit ones, which a 386 divides in one instruction.
+// TIMES.TXT's numbers: 32-bit ones, for speed (see dos/decimal.h).
 void PutDecimal(Output& out, std::uint32_t value) {
-  char digits[10];
-  int n = 0;
-  do {
-    digits[n++] = static_cast<char>('0' + value % 10);
-    value /= 10;
-  } while (value != 0);
-  while (n > 0) Put(out, digits[--n]);
+  out.size = static_cast<std::size_t>(dos::PutDecimal(out.text + out.size, value) - out.text);
 }
 
 void EndLine(Output& out) {
