@@ -4,7 +4,7 @@ import math
 
 import cairo
 
-from canvas import VIEW_HEIGHT, WIDTH
+from canvas import VIEW_HEIGHT, WIDTH, with_stops
 
 SKY = [(0.0, (0.020, 0.024, 0.110)),
        (0.45, (0.070, 0.035, 0.190)),
@@ -29,9 +29,7 @@ LILIES = Tint()
 
 
 def _sky(ctx, tint):
-    gradient = cairo.LinearGradient(0, 0, 0, VIEW_HEIGHT)
-    for offset, rgb in tint.sky:
-        gradient.add_color_stop_rgb(offset, *rgb)
+    gradient = with_stops(cairo.LinearGradient(0, 0, 0, VIEW_HEIGHT), tint.sky)
     ctx.set_source(gradient)
     ctx.paint()
 

@@ -1,4 +1,5 @@
-"""A supersampled Cairo canvas drawn in square units, read back as 320x200 float RGB."""
+"""A supersampled Cairo canvas drawn in square units, read back as 320x200 float RGB; and the
+gradients drawn on it, made from their colour stops."""
 
 import cairo
 import numpy as np
@@ -29,3 +30,10 @@ class Canvas:
         rgb = rows[:, :, 2::-1].astype(np.float64) / 255.0
         blocks = rgb.reshape(HEIGHT, SUPERSAMPLE, WIDTH, SUPERSAMPLE, 3)
         return blocks.mean(axis=(1, 3))
+
+
+def with_stops(gradient, stops):
+    """The Cairo gradient given, its colour stops (offset, (r, g, b)) added."""
+    for offset, rgb in stops:
+        gradient.add_color_stop_rgb(offset, *rgb)
+    return gradient

@@ -4,6 +4,8 @@ import subprocess
 
 import cairo
 
+import canvas
+
 FAMILY = "URW Bookman"
 STYLE = "Demi Italic"
 FONT_FILE = "URWBookman-DemiItalic.otf"
@@ -89,9 +91,7 @@ def _body(ctx, path, top, bottom, fill):
     ctx.set_source_rgb(*OUTLINE)
     ctx.set_line_width(3.2)
     ctx.stroke_preserve()
-    gradient = cairo.LinearGradient(0, top, 0, bottom)
-    for offset, rgb in fill:
-        gradient.add_color_stop_rgb(offset, *rgb)
+    gradient = canvas.with_stops(cairo.LinearGradient(0, top, 0, bottom), fill)
     ctx.set_source(gradient)
     ctx.fill()
 

@@ -6,6 +6,7 @@ import math
 import cairo
 
 import backdrop
+import canvas
 import foliage
 import petal
 
@@ -42,9 +43,7 @@ def flower(ctx, x, y, size, turn, tilt):
         ctx.stroke()
         ctx.restore()
     radius = size * 0.42
-    gradient = cairo.RadialGradient(0, 0, 0, 0, 0, radius)
-    for offset, rgb in TRUMPET:
-        gradient.add_color_stop_rgb(offset, *rgb)
+    gradient = canvas.with_stops(cairo.RadialGradient(0, 0, 0, 0, 0, radius), TRUMPET)
     frills = 12
     for i in range(frills * 4 + 1):
         a = i / (frills * 4) * 2 * math.pi

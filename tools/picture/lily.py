@@ -4,6 +4,8 @@ import math
 
 import cairo
 
+import canvas
+
 # Tepal shading from the throat outwards: green, cream, moonlit white, a lavender tip.
 # The brightest tone stays below full white so the greeting text still reads over a petal.
 TEPAL = [(0.00, (0.42, 0.58, 0.24)),
@@ -49,9 +51,7 @@ def _reversed(side):
 def _tepal(ctx, length, half_width, bend, shade):
     _tepal_path(ctx, length, half_width, bend)
     path = ctx.copy_path()
-    gradient = cairo.LinearGradient(0, 0, length, 0)
-    for offset, rgb in TEPAL:
-        gradient.add_color_stop_rgb(offset, *rgb)
+    gradient = canvas.with_stops(cairo.LinearGradient(0, 0, length, 0), TEPAL)
     ctx.set_source(gradient)
     ctx.fill()
     _tepal_shadow(ctx, path, length, half_width, shade)

@@ -6,6 +6,7 @@ import math
 import cairo
 
 import backdrop
+import canvas
 import foliage
 
 TINT = backdrop.Tint(sky=[(0.0, (0.010, 0.035, 0.050)),
@@ -34,9 +35,8 @@ def bell(ctx, x, y, size):
         px = -size * 0.5 + size * i / 6
         ctx.line_to(px, size * (0.34 if i % 2 else 0.22))
     ctx.close_path()
-    gradient = cairo.RadialGradient(size * 0.2, -size * 0.3, 0, 0, 0, size * 0.7)
-    for offset, rgb in BELL:
-        gradient.add_color_stop_rgb(offset, *rgb)
+    gradient = canvas.with_stops(
+        cairo.RadialGradient(size * 0.2, -size * 0.3, 0, 0, 0, size * 0.7), BELL)
     ctx.set_source(gradient)
     ctx.fill_preserve()
     ctx.set_source_rgba(*BELL_EDGE)

@@ -4,6 +4,8 @@ import math
 
 import cairo
 
+import canvas
+
 
 def path(ctx, length, width, widest=0.6, tip=0.25):
     """A petal from (0, 0) to (length, 0), widest at `widest` of its length; tip 0 is pointed,
@@ -21,9 +23,7 @@ def path(ctx, length, width, widest=0.6, tip=0.25):
 def fill(ctx, length, stops, edge=None, edge_width=0.5):
     """Fills the current path with `stops` from base to tip, then strokes its edge."""
     shape = ctx.copy_path()
-    gradient = cairo.LinearGradient(0, 0, length, 0)
-    for offset, rgb in stops:
-        gradient.add_color_stop_rgb(offset, *rgb)
+    gradient = canvas.with_stops(cairo.LinearGradient(0, 0, length, 0), stops)
     ctx.set_source(gradient)
     ctx.fill()
     if edge is not None:

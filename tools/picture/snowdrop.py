@@ -6,6 +6,7 @@ import math
 import cairo
 
 import backdrop
+import canvas
 import foliage
 import petal
 
@@ -72,9 +73,7 @@ def drift(ctx, left, right, top, bottom):
     ctx.curve_to(left + (right - left) * 0.2, top, left + (right - left) * 0.7, top,
                  right, bottom)
     ctx.close_path()
-    gradient = cairo.LinearGradient(0, top, 0, bottom)
-    for offset, rgb in SNOW:
-        gradient.add_color_stop_rgb(offset, *rgb)
+    gradient = canvas.with_stops(cairo.LinearGradient(0, top, 0, bottom), SNOW)
     ctx.set_source(gradient)
     ctx.fill()
 
