@@ -18,6 +18,14 @@ int OperatorIndex(std::uint8_t offset) {
   return 2 * channel + (within >= 3 ? 1 : 0);
 }
 
+// A modulator that gives one output throughout is read only at the start of its row, by its
+// carrier, and at the end, for its feedback after the run.
+void FillStill(std::int32_t* out, std::size_t n, std::int32_t value) {
+  out[0] = value;
+  out[n - 1] = value;
+  if (n >= 2) out[n - 2] = value;
+}
+
 }  // namespace
 
 Chip::Chip() : tables_(&GetTables()) {
@@ -432,14 +440,14 @@ bool Chip::SilentModulator(int ch, std::size_t n, std::int32_t* m) {
   std::int32_t* out = m + 2;
   const auto count = static_cast<std::uint32_t>(n);
   if (mod.wave != tables_->wave[0].data()) {
-    std::fill_n(out, n, 0);
+    FillStill(out, n, 0);
     return true;
   }
   const std::uint32_t p0 = mod.phase;
   const std::uint32_t s = mod.step;
   const bool feedback = channels_[ch].feedback_mask != 0;
   if (s == 0 && !(feedback && (p0 & kHalfStart) == 0)) {
-    std::fill_n(out, n, -static_cast<std::int32_t>(p0 >> (kPhaseBits - 1) & 1));
+    FillStill(out, n, -static_cast<std::int32_t>(p0 >> (kPhaseBits - 1) & 1));
     return true;
   }
   std::uint32_t starts = 0;
@@ -480,10 +488,13 @@ void Chip::AddSilentCarrier(int ch, std::size_t n, const std::int32_t* m, bool m
       for (std::uint32_t i = 0; i < count; ++i) now[i] += a;
     return;
   }
+  // A still modulator's row holds its output only at the start.
+  const auto moved = [&](std::uint32_t i) { return modulator_still ? m[0] : m[i]; };
   if (fm == 0)
-    for (std::uint32_t i = 0; i < count; ++i) now[i] += m[i];
+    for (std::uint32_t i = 0; i < count; ++i) now[i] += moved(i);
   if (sine)
-    for (std::uint32_t i = 0; i < count; ++i) heard[i] += heard_at((p0 + i * s) & kPhaseMask, m[i]);
+    for (std::uint32_t i = 0; i < count; ++i)
+      heard[i] += heard_at((p0 + i * s) & kPhaseMask, moved(i));
   car.phase = (p0 + count * s) & kPhaseMask;
 }
 
