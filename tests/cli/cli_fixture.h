@@ -40,9 +40,9 @@ class Cli : public testing::Test {
 
   // Runs a program with no standard input, under a time limit.
   Result Run(const std::string& program, const std::string& args, const std::string& env = "",
-             const std::string& out = "out.txt") {
+             const std::string& out = "out.txt", int seconds = 120) {
     Result r;
-    r.status = test_support::RunInFolder(dir_, program, args, 120, env, out).status;
+    r.status = test_support::RunInFolder(dir_, program, args, seconds, env, out).status;
     r.out = ReadText(dir_ / "out.txt");
     r.err = ReadText(dir_ / "err.txt");
     return r;

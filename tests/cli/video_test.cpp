@@ -30,6 +30,9 @@ double Psnr(const std::string& a, const std::string& b) {
   return sum == 0 ? 99 : 10 * std::log10(255.0 * 255.0 * static_cast<double>(a.size()) / sum);
 }
 
+// A whole greeting's encode, with room for a machine of two cores that runs other tests too.
+constexpr int kLongRunSeconds = 540;
+
 class Video : public Cli {
  protected:
   void SetUp() override {
@@ -164,8 +167,11 @@ TEST_F(Video, TheCoverShowsTheWordsForASecond) {
 }
 
 // A long greeting's message video, some five and a half minutes, fits what messengers take in
-// either container, the whole run in it.
-TEST_F(Video, ALongGreetingFitsAMessageInBothContainers) {
+// either container, the whole run in it. Each container is a test of its own, as each run
+// encodes the whole greeting, which on a machine of two cores takes minutes.
+class LongVideo : public Video, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(LongVideo, ALongGreetingFitsAMessage) {
   std::string text;
   const char* words[] = {"dear",    "mum",     "thank you", "for every",
                          "morning", "and cup", "of coffee"};
@@ -173,15 +179,20 @@ TEST_F(Video, ALongGreetingFitsAMessageInBothContainers) {
     text += std::string(words[line % 7]) + " " + words[(line * 3 + 1) % 7] + " " +
             words[(line * 5 + 2) % 7] + "\n";
   Write("long.txt", std::vector<std::uint8_t>(text.begin(), text.end()));
-  for (const char* video : {"long.mp4", "long.webm"}) {
-    const Result r = Run(VESNA_PROGRAM, std::string("--text long.txt --video ") + video);
-    ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_LT(fs::file_size(dir_ / video), pc::kMessageBytes) << video << ": " << r.err;
-    const Result probe =
-        Run("ffprobe", std::string("-v error -show_entries format=duration -of compact ") + video);
-    EXPECT_GT(After(probe.out, "duration="), 5 * 60 + 20) << video;
-  }
+  const std::string video = GetParam();
+  const Result r =
+      Run(VESNA_PROGRAM, "--text long.txt --video " + video, "", "out.txt", kLongRunSeconds);
+  ASSERT_EQ(r.status, 0) << r.err;
+  EXPECT_LT(fs::file_size(dir_ / video), pc::kMessageBytes) << video << ": " << r.err;
+  const Result probe =
+      Run("ffprobe", "-v error -show_entries format=duration -of compact " + video);
+  EXPECT_GT(After(probe.out, "duration="), 5 * 60 + 20) << video;
 }
+
+INSTANTIATE_TEST_SUITE_P(BothContainers, LongVideo, ::testing::Values("long.mp4", "long.webm"),
+                         [](const auto& container) {
+                           return std::string(container.param).substr(5);  // "mp4", "webm"
+                         });
 
 // ffmpeg stand-ins whose file comes out too large: the video is made again at a lower bitrate
 // until it fits, and when it never does, the run says so and what makes it smaller.
