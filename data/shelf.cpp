@@ -8,14 +8,16 @@
 
 namespace data {
 
-// The files of data/shelf/ by name, as the build embeds them (the pictures gzip-compressed);
-// empty for one it leaves out.
+// The files of data/shelf/ by name, as the build embeds them (the pictures gzip-compressed), or
+// in the browser as the page lays them down (nothing compressed); empty for one it leaves out.
 std::span<const std::uint8_t> ShelfFile(std::string_view file);
 
 namespace {
 
-// A picture of the shelf, unpacked when first asked for and kept for the rest of the run.
+// A picture of the shelf, unpacked when first asked for and kept for the rest of the run, or
+// as it was handed over unpacked.
 std::span<const std::uint8_t> Unpacked(const std::string& file) {
+  if (const std::span<const std::uint8_t> plain = ShelfFile(file); !plain.empty()) return plain;
   static std::map<std::string, std::vector<std::uint8_t>, std::less<>> pictures;
   auto found = pictures.find(file);
   if (found == pictures.end())
@@ -23,35 +25,26 @@ std::span<const std::uint8_t> Unpacked(const std::string& file) {
   return found->second;
 }
 
-// A picture NAME is shelf/NAME.bmp, with shelf/NAME-bare.bmp beside it for a title; a tune
-// NAME is shelf/NAME.rad. The intro's own are its built-in data.
-struct Entry {
-  const char* name;
-  const char* description;
-  ShelfKind kind;
-  bool intros_own = false;
+constexpr ShelfEntry kEntries[] = {
+    {ShelfKind::kPicture, "lilies", "white lilies on a violet night sky (the intro's own)", true},
+    {ShelfKind::kPicture, "mimosa", "golden mimosa, the flower of 8 March, on a deep blue night"},
+    {ShelfKind::kPicture, "tulips", "red, coral and purple tulips under a dusky teal sky"},
+    {ShelfKind::kPicture, "roses", "deep red roses among dark leaves on a wine-red sky"},
+    {ShelfKind::kPicture, "snowdrops", "snowdrops over the last snow under a cold clear night"},
+    {ShelfKind::kPicture, "daffodils", "golden daffodils on tall stems under an evening sky"},
+    {ShelfKind::kPicture, "lily-of-the-valley",
+     "sprays of lily of the valley between broad leaves"},
+    {ShelfKind::kTune, "vesna", "a spring greeting in D major (the intro's own)", true},
+    {ShelfKind::kTune, "spring", "the spring of Vivaldi's Four Seasons, its tune and its birds"},
+    {ShelfKind::kTune, "morning", "Grieg's Morning Mood, the sunrise from Peer Gynt"},
+    {ShelfKind::kTune, "greensleeves", "Greensleeves, the old English song to a lady"},
+    {ShelfKind::kTune, "elise", "Beethoven's Für Elise, the little piece written for a woman"},
+    {ShelfKind::kTune, "mimosa", "Mimosa, a waltz of vesna's own for the flower of the day"},
 };
 
-constexpr Entry kEntries[] = {
-    {"lilies", "white lilies on a violet night sky (the intro's own)", ShelfKind::kPicture, true},
-    {"mimosa", "golden mimosa, the flower of 8 March, on a deep blue night", ShelfKind::kPicture},
-    {"tulips", "red, coral and purple tulips under a dusky teal sky", ShelfKind::kPicture},
-    {"roses", "deep red roses among dark leaves on a wine-red sky", ShelfKind::kPicture},
-    {"snowdrops", "snowdrops over the last snow under a cold clear night", ShelfKind::kPicture},
-    {"daffodils", "golden daffodils on tall stems under an evening sky", ShelfKind::kPicture},
-    {"lily-of-the-valley", "sprays of lily of the valley between broad leaves",
-     ShelfKind::kPicture},
-    {"vesna", "a spring greeting in D major (the intro's own)", ShelfKind::kTune, true},
-    {"spring", "the spring of Vivaldi's Four Seasons, its tune and its birds", ShelfKind::kTune},
-    {"morning", "Grieg's Morning Mood, the sunrise from Peer Gynt", ShelfKind::kTune},
-    {"greensleeves", "Greensleeves, the old English song to a lady", ShelfKind::kTune},
-    {"elise", "Beethoven's Für Elise, the little piece written for a woman", ShelfKind::kTune},
-    {"mimosa", "Mimosa, a waltz of vesna's own for the flower of the day", ShelfKind::kTune},
-};
-
-ShelfItem Item(const Entry& e) {
+ShelfItem Item(const ShelfEntry& e) {
   ShelfItem item{e.kind, e.name, e.description, {}, {}};
-  const std::string name = e.name;
+  const std::string name(e.name);
   if (e.kind == ShelfKind::kTune) {
     item.bytes = e.intros_own ? Tune() : ShelfFile(name + ".rad");
   } else if (e.intros_own) {
@@ -66,10 +59,14 @@ ShelfItem Item(const Entry& e) {
 
 }  // namespace
 
+std::span<const ShelfEntry> ShelfCatalogue() {
+  return kEntries;
+}
+
 std::vector<ShelfItem> Shelf() {
   std::vector<ShelfItem> items;
   for (const ShelfKind kind : {ShelfKind::kPicture, ShelfKind::kTune})
-    for (const Entry& e : kEntries) {
+    for (const ShelfEntry& e : kEntries) {
       if (e.kind != kind) continue;
       ShelfItem item = Item(e);
       if (!item.bytes.empty()) items.push_back(item);

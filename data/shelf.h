@@ -22,8 +22,20 @@ struct ShelfItem {
   std::span<const std::uint8_t> bare;
 };
 
-// The items this build carries, pictures first, in the order --list prints them. The browser's
-// and DOS builds carry the intro's own picture and tune only.
+// Every item vesna has, whether or not this build carries its bytes: its kind, name and
+// description, and whether it is the intro's own (data/builtin.h) rather than a file of
+// data/shelf/ (a picture NAME.bmp with NAME-bare.bmp beside it, a tune NAME.rad).
+struct ShelfEntry {
+  ShelfKind kind;
+  std::string_view name;
+  std::string_view description;
+  bool intros_own = false;
+};
+std::span<const ShelfEntry> ShelfCatalogue();
+
+// The items this build carries, pictures first, in the order --list prints them. The DOS build
+// carries the intro's own picture and tune only; the browser's carries those, and the others
+// whose files the page has laid in /shelf/ of the program's file system.
 std::vector<ShelfItem> Shelf();
 
 // The item of that kind and name, if the build carries it.

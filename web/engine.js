@@ -168,8 +168,12 @@ export function startEngine(port, canvas, wasmBinary) {
   let ready = null; // resolved when the runtime is
   const readyPromise = new Promise((resolve) => (ready = resolve));
 
+  // Each file in its folder (a shelf item's is /shelf/), made where it is missing.
   function writeFiles(files) {
-    for (const [name, bytes] of Object.entries(files)) Module.FS.writeFile(name, bytes);
+    for (const [name, bytes] of Object.entries(files)) {
+      Module.FS.mkdirTree(name.slice(0, name.lastIndexOf('/')) || '/');
+      Module.FS.writeFile(name, bytes);
+    }
   }
 
   function wavSamples(wav) {

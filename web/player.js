@@ -84,8 +84,8 @@ function receive(data) {
 const problems = [];
 let own = false; // the run plays a greeting of one's own
 
-function greeting() {
-  const {files, options, damaged} = ownGreeting(offline, params);
+async function greeting() {
+  const {files, options, damaged} = await ownGreeting(offline, params);
   if (damaged) showProblems(t('player.damaged'), [], false);
   own = options.length > 0;
   return {files, options};
@@ -104,8 +104,8 @@ function showNotice(text) {
 }
 
 // --- the test hook ---
-function runTest() {
-  const {files, options} = greeting();
+async function runTest() {
+  const {files, options} = await greeting();
   const args = ['--headless', '--trace', '/trace.txt', '--wav', '/sound.wav', ...options];
   const keys = params.get('keys');
   if (keys) args.push('--keys', keys);
@@ -157,8 +157,9 @@ function workletUrl() {
 
 async function play() {
   start.hidden = true;
-  const {files, options} = greeting();
+  // The sound first, while the tap still lets a page start it; the greeting's items meanwhile.
   const opened = openSound(engine, chipRate, workletUrl()).catch(() => null);
+  const fetched = greeting();
   const moving = await Promise.race([
     opened.then(() => soundMoves(kSoundWaitMs)),
     delay(kSoundWaitMs).then(() => false),
@@ -167,6 +168,7 @@ async function play() {
   listen();
   clockNews = setInterval(tellClock, kClockNewsMs);
   tellClock();
+  const {files, options} = await fetched;
   const trace = params.has('trace') ? ['--trace', '/trace.txt'] : [];
   engine.postMessage({type: 'run', test: false, args: [...trace, ...options], files});
 }

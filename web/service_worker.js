@@ -29,8 +29,9 @@ self.addEventListener('activate', (event) => {
 });
 
 // The files of one version belong together, so they come from the cache first; the folder
-// itself is its index.html, and a query (?test, ?card) names the same file. A title's font or
-// the wide glyphs, fetched when the maker first needs them, are kept with them from then on.
+// itself is its index.html, and a query (?test, ?card) names the same file. A title's font, the
+// wide glyphs or an item of the shelf, fetched when a page first needs them, are kept with them
+// from then on.
 self.addEventListener('fetch', (event) => {
   const url = new URL(event.request.url);
   if (event.request.method !== 'GET' || url.origin !== self.location.origin) return;
@@ -41,7 +42,9 @@ self.addEventListener('fetch', (event) => {
       const kept = await cache.match(key, {ignoreSearch: true});
       if (kept) return kept;
       const fetched = await fetch(event.request);
-      const later = ['title/', 'glyphs/'].map((folder) => new URL(folder, scope).pathname);
+      const later = ['title/', 'glyphs/', 'shelf/'].map(
+        (folder) => new URL(folder, scope).pathname,
+      );
       if (fetched.ok && later.some((folder) => url.pathname.startsWith(folder)))
         await cache.put(key, fetched.clone());
       return fetched;

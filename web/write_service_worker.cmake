@@ -2,9 +2,10 @@
 # their contents, so a changed file makes a new service worker and browsers fetch the new site.
 file(GLOB_RECURSE files LIST_DIRECTORIES false RELATIVE ${SITE} ${SITE}/*)
 list(REMOVE_ITEM files sw.js)
-# The title's fonts (2.7 MB, most of it Chinese) and the wide glyphs (1.4 MB) are fetched only by
-# a maker that needs them, and kept then: not on every visitor's first visit.
-list(FILTER files EXCLUDE REGEX "^(title|glyphs)/")
+# The title's fonts (2.7 MB, most of it Chinese), the wide glyphs (1.4 MB) and the shelf's
+# pictures and tunes (0.9 MB) are fetched only by a page that needs them, and kept then: not on
+# every visitor's first visit.
+list(FILTER files EXCLUDE REGEX "^(title|glyphs|shelf)/")
 list(SORT files)
 set(contents "")
 set(names "")

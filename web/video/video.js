@@ -4,8 +4,8 @@
 // responsive; nothing leaves the device. Fills <div id="send-more"> on the page that offers it.
 const kMessageBytes = 16e6;
 
-// `greeting()`: the run's files and options ({files, options}), as the page plays it; it may
-// throw when they cannot be read.
+// `greeting()`: the run's files and options ({files, options}), as the page plays it, or the
+// promise of them; it may throw when they cannot be read.
 export function offerVideo(greeting) {
   const slot = document.getElementById('send-more');
   // Each choice: the preset, the options it adds, what it is called.
@@ -173,10 +173,10 @@ export function offerVideo(greeting) {
     });
   }
 
-  make.addEventListener('click', () => {
+  make.addEventListener('click', async () => {
     let what;
     try {
-      what = greeting();
+      what = await greeting();
     } catch (e) {
       say('The greeting cannot be read: ' + e.message);
       return;

@@ -310,7 +310,10 @@ self.onmessage = async (event) => {
   from = event.data.from ?? 0;
   scale = event.data.scale ?? 1;
   await loaded;
-  for (const [name, bytes] of Object.entries(files)) Module.FS.writeFile(name, bytes);
+  for (const [name, bytes] of Object.entries(files)) {
+    Module.FS.mkdirTree(name.slice(0, name.lastIndexOf('/')) || '/'); // a shelf item's /shelf/
+    Module.FS.writeFile(name, bytes);
+  }
   const status = Module.callMain([
     '--headless',
     '--video',
