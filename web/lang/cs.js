@@ -104,6 +104,19 @@ export default {
   'video.progress': 'Video se vytváří: {percent} %',
   'video.cancelled': 'Zrušeno: žádné video nevzniklo.',
   'video.cannotShare': 'Odsud video sdílet nelze: {why}',
+  'video.message': 'pro messengery a e-mail (800x600, pod 16 MB)',
+  'video.short': 'krátké, do zprávy (slova během pár sekund)',
+  'video.hd': 'HD, na památku (1440x1080, 70 snímků za sekundu)',
+  'video.exact': 'přesné pixely (1600x1200, 70 snímků za sekundu)',
+  'video.again':
+    'Video má {megabytes} MB, víc, než messengery vezmou: vytvářím ho znovu, o něco menší. ',
+  'video.made': '{name}: {length}, {megabytes} MB, {made}.',
+  'video.tooLarge':
+    ' To je víc, než vezmou messengery a e-mail (16 MB): krátké video nebo méně řádků se vejde.',
+  'video.cannotMake':
+    'V tomto prohlížeči video vytvořit nejde: {why}. Pošlete přáníčko nebo stránku v jednom souboru, nebo video vytvořte na počítači příkazem vesna --video.',
+  'video.before': ' (předtím: {tried})',
+  'video.left': ', zbývá asi {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': 'toto není text ({name}); nemysleli jste {option}?',

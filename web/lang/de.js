@@ -107,6 +107,19 @@ export default {
   'video.progress': 'Das Video entsteht: {percent} %',
   'video.cancelled': 'Abgebrochen: Es wurde kein Video gemacht.',
   'video.cannotShare': 'Das Video kann von hier nicht geteilt werden: {why}',
+  'video.message': 'für Messenger und E-Mail (800x600, unter 16 MB)',
+  'video.short': 'kurz, für eine Nachricht (Worte nach wenigen Sekunden)',
+  'video.hd': 'HD, zum Aufheben (1440x1080, 70 Bilder pro Sekunde)',
+  'video.exact': 'exakte Pixel (1600x1200, 70 Bilder pro Sekunde)',
+  'video.again':
+    'Das Video hat {megabytes} MB, mehr als Messenger annehmen: es wird noch einmal etwas kleiner gemacht. ',
+  'video.made': '{name}: {length}, {megabytes} MB, {made}.',
+  'video.tooLarge':
+    ' Das ist mehr, als Messenger und E-Mail annehmen (16 MB): das kurze Video oder weniger Zeilen bleiben darunter.',
+  'video.cannotMake':
+    'In diesem Browser lässt sich das Video nicht machen: {why}. Senden Sie stattdessen die Karte oder die Seite als eine Datei, oder machen Sie das Video am Computer mit vesna --video.',
+  'video.before': ' (davor: {tried})',
+  'video.left': ', noch etwa {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': 'das ist kein Text ({name}); meinten Sie {option}?',

@@ -117,4 +117,17 @@ export default {
   'video.progress': 'Making the video: {percent} %',
   'video.cancelled': 'Cancelled: no video was made.',
   'video.cannotShare': 'The video cannot be shared from here: {why}',
+  'video.message': 'for messengers and mail (800x600, under 16 MB)',
+  'video.short': 'short, for a message (words within seconds)',
+  'video.hd': 'HD, to keep (1440x1080, 70 frames a second)',
+  'video.exact': 'exact pixels (1600x1200, 70 frames a second)',
+  'video.again':
+    'The video came out at {megabytes} MB, more than messengers take: making it again a little smaller. ',
+  'video.made': '{name}: {length}, {megabytes} MB, {made}.',
+  'video.tooLarge':
+    ' That is more than messengers and mail take (16 MB): the short video, or fewer lines, keeps it under.',
+  'video.cannotMake':
+    'The video cannot be made in this browser: {why}. Send the card or the one-file page instead, or make the video with vesna --video on a computer.',
+  'video.before': ' (before that: {tried})',
+  'video.left': ', about {time} left',
 };

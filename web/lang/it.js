@@ -107,6 +107,19 @@ export default {
   'video.progress': 'Creazione del video: {percent} %',
   'video.cancelled': 'Annullato: nessun video creato.',
   'video.cannotShare': 'Da qui il video non si può condividere: {why}',
+  'video.message': 'per messaggi e posta (800x600, sotto i 16 MB)',
+  'video.short': 'breve, per un messaggio (parole entro pochi secondi)',
+  'video.hd': 'HD, da conservare (1440x1080, 70 fotogrammi al secondo)',
+  'video.exact': 'pixel esatti (1600x1200, 70 fotogrammi al secondo)',
+  'video.again':
+    'Il video è di {megabytes} MB, più di quanto accettano le app di messaggi: lo rifaccio un po’ più piccolo. ',
+  'video.made': '{name}: {length}, {megabytes} MB, {made}.',
+  'video.tooLarge':
+    ' È più di quanto accettano le app di messaggi e la posta (16 MB): il video breve, o meno righe, ci stanno.',
+  'video.cannotMake':
+    'In questo browser il video non si può creare: {why}. Invia invece il biglietto o la pagina in un unico file, oppure crea il video al computer con vesna --video.',
+  'video.before': ' (prima: {tried})',
+  'video.left': ', mancano circa {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': 'questo non è un testo ({name}); intendevi {option}?',

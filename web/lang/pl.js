@@ -105,6 +105,19 @@ export default {
   'video.progress': 'Robienie filmu: {percent} %',
   'video.cancelled': 'Anulowano: film nie powstał.',
   'video.cannotShare': 'Stąd nie można udostępnić filmu: {why}',
+  'video.message': 'do komunikatorów i poczty (800x600, poniżej 16 MB)',
+  'video.short': 'krótki, do wiadomości (słowa po kilku sekundach)',
+  'video.hd': 'HD, na pamiątkę (1440x1080, 70 klatek na sekundę)',
+  'video.exact': 'dokładne piksele (1600x1200, 70 klatek na sekundę)',
+  'video.again':
+    'Film ma {megabytes} MB, więcej niż przyjmują komunikatory: robię go jeszcze raz, trochę mniejszy. ',
+  'video.made': '{name}: {length}, {megabytes} MB, {made}.',
+  'video.tooLarge':
+    ' To więcej, niż przyjmują komunikatory i poczta (16 MB): krótki film albo mniej wierszy się zmieści.',
+  'video.cannotMake':
+    'W tej przeglądarce nie da się zrobić filmu: {why}. Wyślij kartkę albo stronę w jednym pliku albo zrób film na komputerze poleceniem vesna --video.',
+  'video.before': ' (wcześniej: {tried})',
+  'video.left': ', zostało około {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': 'to nie jest tekst ({name}); czy chodziło o {option}?',

@@ -105,6 +105,19 @@ export default {
   'video.progress': 'Se face videoclipul: {percent} %',
   'video.cancelled': 'Anulat: nu s-a făcut niciun videoclip.',
   'video.cannotShare': 'Videoclipul nu poate fi distribuit de aici: {why}',
+  'video.message': 'pentru aplicații de mesagerie și e-mail (800x600, sub 16 MB)',
+  'video.short': 'scurt, pentru un mesaj (cuvintele în câteva secunde)',
+  'video.hd': 'HD, de păstrat (1440x1080, 70 de cadre pe secundă)',
+  'video.exact': 'pixeli exacți (1600x1200, 70 de cadre pe secundă)',
+  'video.again':
+    'Videoclipul are {megabytes} MB, mai mult decât primesc aplicațiile de mesagerie: îl refac puțin mai mic. ',
+  'video.made': '{name}: {length}, {megabytes} MB, {made}.',
+  'video.tooLarge':
+    ' Este mai mult decât primesc aplicațiile de mesagerie și e-mailul (16 MB): videoclipul scurt sau mai puține rânduri încap.',
+  'video.cannotMake':
+    'În acest browser videoclipul nu se poate face: {why}. Trimite felicitarea sau pagina dintr-un singur fișier, ori fă videoclipul pe calculator cu vesna --video.',
+  'video.before': ' (înainte: {tried})',
+  'video.left': ', mai sunt cam {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': 'acesta nu este un text ({name}); te-ai gândit la {option}?',

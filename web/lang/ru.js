@@ -106,6 +106,19 @@ export default {
   'video.progress': 'Видео делается: {percent} %',
   'video.cancelled': 'Отменено: видео не сделано.',
   'video.cannotShare': 'Отсюда видео не отправить: {why}',
+  'video.message': 'для мессенджеров и почты (800x600, меньше 16 МБ)',
+  'video.short': 'короткое, для сообщения (слова через несколько секунд)',
+  'video.hd': 'HD, на память (1440x1080, 70 кадров в секунду)',
+  'video.exact': 'точные пиксели (1600x1200, 70 кадров в секунду)',
+  'video.again':
+    'Видео вышло на {megabytes} МБ — больше, чем берут мессенджеры: делаю его ещё раз, чуть меньше. ',
+  'video.made': '{name}: {length}, {megabytes} МБ, {made}.',
+  'video.tooLarge':
+    ' Это больше, чем берут мессенджеры и почта (16 МБ): короткое видео или меньше строк уложатся.',
+  'video.cannotMake':
+    'В этом браузере видео сделать нельзя: {why}. Отправьте открытку или страницу-файл, или сделайте видео на компьютере с помощью vesna --video.',
+  'video.before': ' (до этого: {tried})',
+  'video.left': ', осталось около {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': 'это не текст ({name}); может быть, вы имели в виду {option}?',

@@ -105,6 +105,19 @@ export default {
   'video.progress': 'Відео робиться: {percent} %',
   'video.cancelled': 'Скасовано: відео не зроблено.',
   'video.cannotShare': 'Звідси відео не надіслати: {why}',
+  'video.message': 'для месенджерів і пошти (800x600, менше 16 МБ)',
+  'video.short': 'коротке, для повідомлення (слова за кілька секунд)',
+  'video.hd': 'HD, на згадку (1440x1080, 70 кадрів на секунду)',
+  'video.exact': 'точні пікселі (1600x1200, 70 кадрів на секунду)',
+  'video.again':
+    'Відео вийшло на {megabytes} МБ — більше, ніж беруть месенджери: роблю його ще раз, трохи меншим. ',
+  'video.made': '{name}: {length}, {megabytes} МБ, {made}.',
+  'video.tooLarge':
+    ' Це більше, ніж беруть месенджери й пошта (16 МБ): коротке відео або менше рядків уміститься.',
+  'video.cannotMake':
+    'У цьому браузері відео зробити не можна: {why}. Надішліть листівку чи сторінку-файл або зробіть відео на комп’ютері за допомогою vesna --video.',
+  'video.before': ' (перед тим: {tried})',
+  'video.left': ', лишилося близько {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': 'це не текст ({name}); можливо, ви мали на увазі {option}?',

@@ -105,6 +105,19 @@ export default {
   'video.progress': 'Đang làm video: {percent} %',
   'video.cancelled': 'Đã hủy: không có video nào được làm.',
   'video.cannotShare': 'Không chia sẻ được video từ đây: {why}',
+  'video.message': 'cho ứng dụng nhắn tin và thư (800x600, dưới 16 MB)',
+  'video.short': 'ngắn, để nhắn tin (lời hiện sau vài giây)',
+  'video.hd': 'HD, để lưu giữ (1440x1080, 70 khung hình mỗi giây)',
+  'video.exact': 'đúng từng điểm ảnh (1600x1200, 70 khung hình mỗi giây)',
+  'video.again':
+    'Video nặng {megabytes} MB, quá mức ứng dụng nhắn tin nhận: đang làm lại nhỏ hơn một chút. ',
+  'video.made': '{name}: {length}, {megabytes} MB, {made}.',
+  'video.tooLarge':
+    ' Dung lượng này quá mức ứng dụng nhắn tin và thư nhận (16 MB): video ngắn hoặc ít dòng hơn sẽ vừa.',
+  'video.cannotMake':
+    'Trình duyệt này không làm được video: {why}. Hãy gửi tấm thiệp hoặc trang một tệp, hoặc làm video trên máy tính bằng vesna --video.',
+  'video.before': ' (trước đó: {tried})',
+  'video.left': ', còn khoảng {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': 'đây không phải văn bản ({name}); có phải bạn muốn dùng {option}?',

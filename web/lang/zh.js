@@ -103,6 +103,17 @@ export default {
   'video.progress': '正在制作视频：{percent} %',
   'video.cancelled': '已取消：没有制作视频。',
   'video.cannotShare': '无法从这里分享视频：{why}',
+  'video.message': '用于聊天软件和邮件（800x600，小于 16 MB）',
+  'video.short': '短版，用于消息（几秒内出现文字）',
+  'video.hd': '高清，留作纪念（1440x1080，每秒 70 帧）',
+  'video.exact': '精确像素（1600x1200，每秒 70 帧）',
+  'video.again': '视频有 {megabytes} MB，超过聊天软件能收的大小：正在重新制作，小一点。',
+  'video.made': '{name}：{length}，{megabytes} MB，{made}。',
+  'video.tooLarge': '这超过了聊天软件和邮件能收的大小（16 MB）：短版视频或更少的行数可以小于此值。',
+  'video.cannotMake':
+    '此浏览器无法制作视频：{why}。请改为发送贺卡或单文件页面，或在电脑上用 vesna --video 制作视频。',
+  'video.before': '（在此之前：{tried}）',
+  'video.left': '，大约还剩 {time}',
 
   // The program's refusals of the words, each kind with its values.
   'problem.wrong-file': '这不是文本（{name}）；您是想用 {option} 吗？',

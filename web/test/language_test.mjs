@@ -153,6 +153,20 @@ async function visitorsLanguage(browser, origin) {
     await player.$eval('#start', (button) => button.textContent),
     'Натисніть, щоб почати',
   );
+  // The video's offer too, and again in the language she picks.
+  const videoWords = () =>
+    player.$$eval('#video-make, #video-preset option:checked, #video-note', (elements) =>
+      elements.map((e) => e.textContent),
+    );
+  assert.deepEqual(await videoWords(), [
+    'для месенджерів і пошти (800x600, менше 16 МБ)',
+    'Зробити відео',
+    'Посилання несе лише текст. Картинка й музика передаються у відео, листівці чи сторінці-файлі.',
+  ]);
+  await player.select('#language', 'de');
+  await player.waitForFunction(() => document.documentElement.lang === 'de');
+  assert.equal((await videoWords())[1], 'Das Video machen');
+  await player.evaluate(() => localStorage.removeItem('vesna-language'));
   await player.close();
   console.log("ok: the maker and the player speak the visitor's language, and keep her choice");
 }

@@ -1,58 +1,52 @@
 // "Make the video" on the player and maker pages: the greeting's headless run rendered into a
 // video in a Worker (worker.js), with a progress bar, the time left and Cancel, then Share (the
 // system's share sheet, where the browser can hand it files) or Download. The page stays
-// responsive; nothing leaves the device. Fills <div id="send-more"> on the page that offers it.
+// responsive; nothing leaves the device. Fills <div id="send-more"> on the page that offers it,
+// in the page's language (the words it keeps showing follow the chooser).
+import {t} from '../i18n.js';
+
 const kMessageBytes = 16e6;
 
 // `greeting()`: the run's files and options ({files, options}), as the page plays it, or the
 // promise of them; it may throw when they cannot be read.
 export function offerVideo(greeting) {
   const slot = document.getElementById('send-more');
-  // Each choice: the preset, the options it adds, what it is called.
+  // Each choice: the preset, the options it adds, the key of its name.
   const presets = [
-    ['message', [], 'for messengers and mail (800x600, under 16 MB)'],
-    ['message', ['--short'], 'short, for a message (words within seconds)'],
-    ['hd', [], 'HD, to keep (1440x1080, 70 frames a second)'],
-    ['exact', [], 'exact pixels (1600x1200, 70 frames a second)'],
+    ['message', [], 'video.message'],
+    ['message', ['--short'], 'video.short'],
+    ['hd', [], 'video.hd'],
+    ['exact', [], 'video.exact'],
   ];
   const element = (tag, properties = {}, children = []) => {
     const e = Object.assign(document.createElement(tag), properties);
     e.append(...children);
     return e;
   };
+  // An element whose text is the words of `key`, worded again when the language changes.
+  const worded = (tag, key, properties = {}) => {
+    const e = element(tag, {textContent: t(key), ...properties});
+    e.dataset.i18n = key;
+    return e;
+  };
   const choice = element(
     'select',
     {id: 'video-preset'},
     presets.map(([preset, options, label]) =>
-      element('option', {value: [preset, ...options].join(' '), textContent: label}),
+      worded('option', label, {value: [preset, ...options].join(' ')}),
     ),
   );
-  const make = element('button', {id: 'video-make', type: 'button', textContent: 'Make the video'});
-  const cancel = element('button', {
+  const make = worded('button', 'video.make', {id: 'video-make', type: 'button'});
+  const cancel = worded('button', 'video.cancel', {
     id: 'video-cancel',
     type: 'button',
-    textContent: 'Cancel',
     hidden: true,
   });
   const bar = element('progress', {id: 'video-progress', max: 1, value: 0, hidden: true});
   const status = element('p', {id: 'video-status', role: 'status'});
-  const share = element('button', {
-    id: 'video-share',
-    type: 'button',
-    textContent: 'Share the video',
-    hidden: true,
-  });
-  const download = element('a', {
-    id: 'video-download',
-    textContent: 'Download the video',
-    hidden: true,
-  });
-  const note = element('p', {
-    id: 'video-note',
-    textContent:
-      'A link carries only the text. The picture and the tune travel in the video, the card ' +
-      '(for vesna --card) or the one-file page.',
-  });
+  const share = worded('button', 'video.share', {id: 'video-share', type: 'button', hidden: true});
+  const download = worded('a', 'video.download', {id: 'video-download', hidden: true});
+  const note = worded('p', 'video.travels', {id: 'video-note'});
   slot.append(
     element('div', {id: 'video'}, [choice, make, cancel, bar, status, share, download, note]),
   );
@@ -70,10 +64,7 @@ export function offerVideo(greeting) {
 
   if (!('VideoEncoder' in window) || !('AudioEncoder' in window) || !('Worker' in window)) {
     make.disabled = true;
-    say(
-      'This browser cannot make a video here. Send the card or the one-file page instead, or ' +
-        'make the video with vesna --video on a computer.',
-    );
+    say(t('video.cannotHere'));
     return;
   }
 
@@ -101,7 +92,7 @@ export function offerVideo(greeting) {
           ...making,
           attempt: making.attempt + 1,
           scale: (making.scale * 0.95 * kMessageBytes) / file.size,
-          said: `The video came out at ${megabytes} MB, more than messengers take: making it again a little smaller. `,
+          said: t('video.again', {megabytes}),
         });
         return;
       }
@@ -114,12 +105,10 @@ export function offerVideo(greeting) {
     // A browser's encoder goes only so low, so a very long greeting's video can come out larger
     // than messengers take.
     const tooLarge = making.preset === 'message' && file.size > kMessageBytes;
+    const megabytes = (file.size / 1e6).toFixed(1);
     say(
-      `${file.name}: ${minutes(seconds)}, ${(file.size / 1e6).toFixed(1)} MB, ${made}.` +
-        (tooLarge
-          ? ' That is more than messengers and mail take (16 MB): the short video, or fewer ' +
-            'lines, keeps it under.'
-          : ''),
+      t('video.made', {name: file.name, length: minutes(seconds), megabytes, made}) +
+        (tooLarge ? t('video.tooLarge') : ''),
     );
     window.vesnaVideo = {file, made, seconds};
     document.body.dataset.video = 'done';
@@ -134,7 +123,7 @@ export function offerVideo(greeting) {
     cancel.hidden = false;
     bar.hidden = false;
     bar.value = 0;
-    say(job.said + 'Getting the greeting ready…');
+    say(job.said + t('video.getReady'));
     const started = performance.now();
     worker = new Worker(new URL('worker.js', import.meta.url), {type: 'module'});
     worker.onmessage = ({data}) => {
@@ -142,11 +131,8 @@ export function offerVideo(greeting) {
         run({...job, from: data.next, tried: [...job.tried, data.retry], said: ''});
       } else if (data.failed) {
         stop();
-        const before = job.tried.length > 0 ? ` (before that: ${job.tried.join('; ')})` : '';
-        say(
-          `The video cannot be made in this browser: ${data.failed}${before}. Send the card or ` +
-            'the one-file page instead, or make the video with vesna --video on a computer.',
-        );
+        const before = job.tried.length > 0 ? t('video.before', {tried: job.tried.join('; ')}) : '';
+        say(t('video.cannotMake', {why: data.failed + before}));
       } else if (data.done) {
         finished(data);
       } else {
@@ -155,14 +141,14 @@ export function offerVideo(greeting) {
         const left = data.progress > 0.02 ? (spent * (1 - data.progress)) / data.progress : NaN;
         say(
           job.said +
-            `Making the video: ${Math.round(data.progress * 100)} %` +
-            (Number.isNaN(left) ? '' : `, about ${minutes(left)} left`),
+            t('video.progress', {percent: Math.round(data.progress * 100)}) +
+            (Number.isNaN(left) ? '' : t('video.left', {time: minutes(left)})),
         );
       }
     };
     worker.onerror = (event) => {
       stop();
-      say(`The video cannot be made: ${event.message}`);
+      say(t('video.failed', {why: event.message}));
     };
     worker.postMessage({
       preset: job.preset,
@@ -178,7 +164,7 @@ export function offerVideo(greeting) {
     try {
       what = await greeting();
     } catch (e) {
-      say('The greeting cannot be read: ' + e.message);
+      say(t('video.cannotRead', {why: e.message}));
       return;
     }
     download.hidden = true;
@@ -190,15 +176,15 @@ export function offerVideo(greeting) {
 
   cancel.addEventListener('click', () => {
     stop();
-    say('Cancelled: no video was made.');
+    say(t('video.cancelled'));
     document.body.dataset.video = 'cancelled';
   });
 
   share.addEventListener('click', async () => {
     try {
-      await navigator.share({files: [file], title: 'A greeting for 8 March'});
+      await navigator.share({files: [file], title: t('send.shareTitle')});
     } catch (e) {
-      if (e.name !== 'AbortError') say('The video cannot be shared from here: ' + e.message);
+      if (e.name !== 'AbortError') say(t('video.cannotShare', {why: e.message}));
     }
   });
 }
