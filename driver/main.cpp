@@ -202,18 +202,11 @@ int main(int argc, char** argv) {
   const auto options = driver::ParseCommandLine(argc, argv, error);
   if (!options) return Fail(error, 2);
   show_failures = StartedFromADesktop(*options);
-  if (options->help || options->version) {
-    // The text is longer than the output's buffer, so a write can fail inside fputs, which is
-    // the one place that still knows why.
-    if (options->help && std::fputs(driver::UsageText().c_str(), stdout) == EOF)
-      return Fail(std::string("standard output: ") + std::strerror(errno), 1);
-    if (!options->help) std::printf("vesna %s\n", VESNA_VERSION);
-    return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);
-  }
-  if (options->list) {
-    if (std::fputs(driver::ShelfListing().c_str(), stdout) == EOF)
-      return Fail(std::string("standard output: ") + std::strerror(errno), 1);
-    return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);
+  if (options->help || options->version || options->list) {
+    const std::string text = options->help      ? driver::UsageText()
+                             : options->version ? std::string("vesna " VESNA_VERSION "\n")
+                                                : driver::ShelfListing();
+    return os::PrintAll(text, error) ? 0 : Fail(error, 1);
   }
   if (RunOutputsWithoutRun(*options, error)) return Fail(error, 2);
   if (!os::CheckDistinctFiles(Outputs(*options), Inputs(options->greeting), error))

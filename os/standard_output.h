@@ -21,4 +21,15 @@ inline bool FlushStandardOutput(std::string& error) {
   return false;
 }
 
+// Writes all of `text` to standard output and flushes it; false, with a message, if any of it
+// was lost. A text longer than the buffer can fail inside fputs, the one place that still knows
+// why.
+inline bool PrintAll(const std::string& text, std::string& error) {
+  if (std::fputs(text.c_str(), stdout) == EOF) {
+    error = std::string("standard output: ") + std::strerror(errno);
+    return false;
+  }
+  return FlushStandardOutput(error);
+}
+
 }  // namespace os

@@ -266,11 +266,9 @@ int main(int argc, char** argv) {
   const auto options = radplay::ParseCommandLine(argc, argv, error);
   if (!options) return Fail(error, 2);
   if (options->help || options->version) {
-    if (options->help)
-      std::fputs(radplay::UsageText().c_str(), stdout);
-    else
-      std::printf("radplay %s\n", VESNA_VERSION);
-    return os::FlushStandardOutput(error) ? 0 : Fail(error, 1);
+    const std::string text =
+        options->help ? radplay::UsageText() : std::string("radplay " VESNA_VERSION "\n");
+    return os::PrintAll(text, error) ? 0 : Fail(error, 1);
   }
   if (options->info) return Describe(options->module_paths);
   radplay::Terminal terminal;
