@@ -12,13 +12,8 @@
 #include <vector>
 
 #include "data/builtin.h"
+#include "keyed_play.h"
 #include "music/analysis/validator.h"
-#include "music/loader.h"
-#include "music/player.h"
-#include "music/sequencer.h"
-#include "pc/host.h"
-#include "pc/machine.h"
-#include "platform/platform.h"
 #include "tools/tunec/compiler.h"
 
 namespace {
@@ -112,29 +107,19 @@ TEST(BuiltinTune, HasTheShapeTheIntroPlays) {
   EXPECT_EQ(layout.end_of_patterns, m.size()) << "bytes after the last pattern";
 }
 
-class KeyOnHost : public pc::Host {
- public:
-  void OplWrite(const pc::Instant&, std::uint64_t, std::uint8_t reg, std::uint8_t value) override {
-    if (reg >= 0xB0 && reg <= 0xB8 && (value & 0x20) != 0) keyed.insert(reg - 0xB0);
-  }
-  std::set<int> keyed;
-};
-
 TEST(BuiltinTune, OnePassPlaysTenPatternsInAboutSeventySeconds) {
-  KeyOnHost host;
-  pc::Machine machine(host);
-  auto p = std::make_unique<platform::Platform>(machine);
-  auto player = std::make_unique<music::Player>();
-  ASSERT_TRUE(music::MusicInit(*player, *p, data::Tune()));
+  auto play = std::make_unique<tune_test::KeyedPlay>();
+  ASSERT_TRUE(play->Start(data::Tune()));
 
   std::vector<int> positions = {0};
   int ticks = 0;
   while (ticks < 10'000) {
-    music::MusicTick(*player, *p);
+    play->Tick();
     ++ticks;
-    if (player->OrderPosition == positions.back()) continue;
-    positions.push_back(player->OrderPosition);
-    if (player->OrderPosition == 0) break;
+    const int position = play->player.OrderPosition;
+    if (position == positions.back()) continue;
+    positions.push_back(position);
+    if (position == 0) break;
   }
 
   EXPECT_EQ(positions, (std::vector<int>{0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 0}));
@@ -143,7 +128,7 @@ TEST(BuiltinTune, OnePassPlaysTenPatternsInAboutSeventySeconds) {
   EXPECT_EQ(pass, 10 * 64 * 2);
   const double seconds = pass * 65'536.0 / 1'193'182.0;
   EXPECT_NEAR(seconds, 70.0, 1.0);
-  EXPECT_EQ(host.keyed, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "a silent channel";
+  EXPECT_EQ(play->host.keyed, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "a silent channel";
 }
 
 }  // namespace

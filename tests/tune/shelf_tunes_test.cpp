@@ -11,13 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "keyed_play.h"
 #include "music/analysis/validator.h"
-#include "music/loader.h"
-#include "music/player.h"
-#include "music/sequencer.h"
-#include "pc/host.h"
-#include "pc/machine.h"
-#include "platform/platform.h"
 #include "tests/support/files.h"
 #include "tools/tunec/compiler.h"
 
@@ -55,40 +50,29 @@ TEST(ShelfTunes, ScoresCompileToTheModulesBesideThem) {
   }
 }
 
-class KeyOnHost : public pc::Host {
- public:
-  void OplWrite(const pc::Instant&, std::uint64_t, std::uint8_t reg, std::uint8_t value) override {
-    if (reg >= 0xB0 && reg <= 0xB8 && (value & 0x20) != 0) keyed.insert(reg - 0xB0);
-  }
-  std::set<int> keyed;
-};
-
 TEST(ShelfTunes, EachLoopsAfterAMinuteOrMoreOnAllNineChannels) {
   for (const char* tune : kNames) {
     const std::string name = tune;
     SCOPED_TRACE(name);
     const std::vector<std::uint8_t> module = ReadBytes(kTunes / (name + ".rad"));
-    KeyOnHost host;
-    pc::Machine machine(host);
-    auto p = std::make_unique<platform::Platform>(machine);
-    auto player = std::make_unique<music::Player>();
-    ASSERT_TRUE(music::MusicInit(*player, *p, module));
+    auto play = std::make_unique<tune_test::KeyedPlay>();
+    ASSERT_TRUE(play->Start(module));
 
     int ticks = 0;
     int last_position = 0;
     bool wrapped = false;
     while (ticks < 100'000 && !wrapped) {
-      music::MusicTick(*player, *p);
+      play->Tick();
       ++ticks;
-      wrapped = player->OrderPosition < last_position;
-      last_position = player->OrderPosition;
+      wrapped = play->player.OrderPosition < last_position;
+      last_position = play->player.OrderPosition;
     }
     ASSERT_TRUE(wrapped) << "never returns to the start";
-    EXPECT_EQ(player->OrderPosition, 0);
+    EXPECT_EQ(play->player.OrderPosition, 0);
     const double seconds = (ticks + 1) * 65'536.0 / 1'193'182.0;
     EXPECT_GE(seconds, 60.0);
     EXPECT_LE(seconds, 120.0);
-    EXPECT_EQ(host.keyed, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "a silent channel";
+    EXPECT_EQ(play->host.keyed, (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7, 8})) << "a silent channel";
   }
 }
 
