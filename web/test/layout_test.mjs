@@ -3,8 +3,7 @@
 // (a checkbox or a radio button with its label), and nothing covers it or the start button;
 // the video's links stay hidden until there is a video.
 import assert from 'node:assert/strict';
-import {existsSync} from 'node:fs';
-import puppeteer from 'puppeteer-core';
+import {withFirefox} from './firefox.mjs';
 
 const kSizes = [
   [360, 640],
@@ -107,19 +106,5 @@ async function pages(browser, chromium, origin, name) {
 
 export async function layoutTests(browser, origin) {
   await pages(browser, true, origin, 'Chromium');
-  if (!existsSync('/usr/bin/firefox-esr')) {
-    console.log('skipped: the layout in Firefox (no /usr/bin/firefox-esr)');
-    return;
-  }
-  const firefox = await puppeteer.launch({
-    product: 'firefox',
-    protocol: 'webDriverBiDi',
-    executablePath: '/usr/bin/firefox-esr',
-    headless: true,
-  });
-  try {
-    await pages(firefox, false, origin, 'Firefox');
-  } finally {
-    await firefox.close();
-  }
+  await withFirefox('the layout in Firefox', (firefox) => pages(firefox, false, origin, 'Firefox'));
 }
