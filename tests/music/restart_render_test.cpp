@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "module_builder.h"
-#include "pc/opl2/chip.h"
 #include "pc/opl2/stream.h"
+#include "tests/opl2/voice.h"
 #include "tests/support/played_stream.h"
 
 namespace music_test {
@@ -53,18 +53,6 @@ Module RestartsEveryLine() {
   return m;
 }
 
-std::vector<std::int16_t> OneSampleAtATime(const std::vector<StampedWrite>& writes, std::size_t n) {
-  pc::opl2::Chip chip;
-  std::vector<std::int16_t> out(n);
-  std::size_t next = 0;
-  for (std::size_t i = 0; i < n; ++i) {
-    for (; next < writes.size() && writes[next].sample <= i; ++next)
-      chip.Write(writes[next].reg, writes[next].value);
-    out[i] = chip.NextSample();
-  }
-  return out;
-}
-
 // As the recorder renders: the stream synthesiser in buffers of its size.
 std::vector<std::int16_t> InBuffers(const std::vector<StampedWrite>& writes, std::size_t n) {
   pc::opl2::StreamSynth synth;
@@ -97,7 +85,7 @@ TEST(NotesRestartedInTheirAttack, SoundTheSameInRunsAsOneSampleAtATime) {
   ASSERT_FALSE(writes.empty()) << "the player takes the module";
   EXPECT_GE(Restarts(writes), 9 * (kLines - 1));
   const std::size_t n = writes.back().sample + 4000;
-  const std::vector<std::int16_t> expected = OneSampleAtATime(writes, n);
+  const std::vector<std::int16_t> expected = opl2_test::OneSampleAtATime(writes, n);
   const std::vector<std::int16_t> ours = InBuffers(writes, n);
   const auto loud = std::count_if(expected.begin(), expected.end(),
                                   [](std::int16_t v) { return std::abs(v) > 1024; });
