@@ -4,7 +4,6 @@
 // refuses still goes to the player for a short while: its own bounds must hold as well.
 #include <cstddef>
 #include <cstdint>
-#include <memory>
 #include <span>
 
 #include "music/analysis/validator.h"
@@ -22,18 +21,25 @@ constexpr int kRefusedTicks = 500;
 
 class SilentHost : public pc::Host {};
 
+// One PC for the whole run: the player's port reads are only delays, so nothing an earlier input
+// left in it changes what the next one does, and a new PC's screen and planes would cost more
+// than most inputs.
+struct Rig {
+  SilentHost host;
+  pc::Machine machine{host};
+  platform::Platform platform{machine};
+};
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::span<const std::uint8_t> module(data, size);
   const bool valid = music::ValidateModule(module).ok();
-  SilentHost host;
-  pc::Machine machine(host);
-  auto platform = std::make_unique<platform::Platform>(machine);
+  static Rig rig;
   music::Player player;
-  const bool accepted = music::MusicInit(player, *platform, module);
+  const bool accepted = music::MusicInit(player, rig.platform, module);
   if (valid && !accepted) __builtin_trap();
-  for (int i = 0; i < (valid ? kTicks : kRefusedTicks); ++i) music::MusicTick(player, *platform);
+  for (int i = 0; i < (valid ? kTicks : kRefusedTicks); ++i) music::MusicTick(player, rig.platform);
   if (valid && !player.Playing) __builtin_trap();
   return 0;
 }
