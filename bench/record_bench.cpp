@@ -11,9 +11,9 @@
 #include <span>
 
 #include "base/crc32.h"
+#include "base/pc_ports.h"
 #include "hosts/record/png.h"
 #include "hosts/record/video_frame.h"
-#include "pc/ports.h"
 
 namespace {
 

@@ -6,7 +6,7 @@
 
 #include <cstdint>
 
-#include "pc/ports.h"
+#include "base/pc_ports.h"
 #include "pc/program_machine.h"
 #include "pc/vector.h"
 

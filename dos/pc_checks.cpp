@@ -3,11 +3,11 @@
 #include <cstdint>
 #include <cstring>
 
+#include "base/pc_ports.h"
 #include "dos/decimal.h"
 #include "dos/dos_files.h"
 #include "dos/port_io.h"
 #include "dos/real_mode.h"
-#include "pc/ports.h"
 
 namespace dos {
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstdint>
 
-#include "pc/ports.h"
+#include "base/pc_ports.h"
 
 namespace dos {
 

@@ -6,13 +6,9 @@
 #include <array>
 #include <cstdint>
 
-#include "pc/ports.h"
+#include "base/pc_ports.h"
 
 namespace pc {
-
-// The make code of Escape; a key's break code (its release) is its make code with kBreakBit.
-inline constexpr std::uint8_t kEscapeScanCode = 0x01;
-inline constexpr std::uint8_t kBreakBit = 0x80;
 
 class KeyboardController {
  public:

@@ -6,11 +6,11 @@
 #include <array>
 #include <cstdint>
 
+#include "base/pc_ports.h"
 #include "pc/clock.h"
 #include "pc/host.h"
 #include "pc/keyboard.h"
 #include "pc/opl2/timers.h"
-#include "pc/ports.h"
 #include "pc/program_machine.h"
 #include "pc/vector.h"
 #include "pc/vga.h"

@@ -7,7 +7,7 @@
 #include <concepts>
 #include <cstdint>
 
-#include "pc/ports.h"
+#include "base/pc_ports.h"
 #include "pc/vector.h"
 
 namespace pc {

@@ -5,8 +5,8 @@
 #include <array>
 #include <cstdint>
 
+#include "base/pc_ports.h"
 #include "pc/clock.h"
-#include "pc/ports.h"
 
 namespace pc {
 

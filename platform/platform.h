@@ -8,12 +8,12 @@
 #include <cstdint>
 #include <span>
 
+#include "base/pc_ports.h"
 #include "data/builtin.h"
 
 // The machine the intro runs on, found on the build's include path: the emulated PC of pc/
-// natively, the real one of dos/ in VESNA.EXE. Both give the ports of pc/ports.h.
+// natively, the real one of dos/ in VESNA.EXE. Both answer at the ports of base/pc_ports.h.
 #include "machine.h"
-#include "pc/keyboard.h"
 #include "platform/plane_layout.h"
 
 namespace music {

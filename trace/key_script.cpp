@@ -1,5 +1,7 @@
 #include "trace/key_script.h"
 
+#include "base/pc_ports.h"
+
 namespace trace {
 
 EscapePlan PlanEscapes(std::span<const ScriptedKey> keys, std::uint64_t escape_at) {

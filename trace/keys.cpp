@@ -1,6 +1,6 @@
 #include "trace/keys.h"
 
-#include "pc/keyboard.h"
+#include "base/pc_ports.h"
 
 namespace trace {
 namespace {

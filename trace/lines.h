@@ -11,7 +11,7 @@
 #include <cstdint>
 #include <span>
 
-#include "pc/ports.h"
+#include "base/pc_ports.h"
 
 namespace trace {
 

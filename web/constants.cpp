@@ -4,10 +4,10 @@
 // built from.
 #include <cstdio>
 
+#include "base/pc_ports.h"
 #include "greeting/glyph_set.h"
 #include "greeting/text.h"
 #include "pc/clock.h"
-#include "pc/keyboard.h"
 
 int main(int argc, char** argv) {
   std::FILE* out = argc == 2 ? std::fopen(argv[1], "w") : nullptr;

@@ -11,7 +11,7 @@
 #include <thread>
 #include <vector>
 
-#include "pc/ports.h"
+#include "base/pc_ports.h"
 
 namespace pc {
 

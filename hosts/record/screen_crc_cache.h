@@ -7,7 +7,7 @@
 #include <cstring>
 #include <memory>
 
-#include "pc/ports.h"
+#include "base/pc_ports.h"
 #include "trace/lines.h"
 
 namespace pc {

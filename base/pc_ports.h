@@ -1,6 +1,8 @@
 // The PC as a program sees it, whichever machine stands behind it: the ports the intro reads
-// and writes, the timer's interrupt vector, and the frame buffer of mode 13h. The emulated PC
-// (pc/machine.h) and the real one under DOS (dos/machine.h) both answer at these numbers.
+// and writes, the timer's interrupt vector, the codes of the key it listens for, and the frame
+// buffer of mode 13h. The emulated PC (pc/machine.h) and the real one under DOS
+// (dos/machine.h) both answer at these numbers; what records a run (trace/) reads them too
+// without depending on either machine.
 #pragma once
 
 #include <array>
@@ -17,6 +19,9 @@ inline constexpr std::uint8_t kTimerVector = 0x08;  // IRQ 0, the 8253's channel
 
 // The keyboard controller's data port.
 inline constexpr std::uint16_t kKeyboardDataPort = 0x60;
+// The make code of Escape; a key's break code (its release) is its make code with kBreakBit.
+inline constexpr std::uint8_t kEscapeScanCode = 0x01;
+inline constexpr std::uint8_t kBreakBit = 0x80;
 
 // The OPL2 (AdLib): a register number to the address port, then its value to the data port.
 inline constexpr std::uint16_t kOplAddressPort = 0x388;
