@@ -1,7 +1,5 @@
 #include "trace/key_script.h"
 
-#include "base/pc_ports.h"
-
 namespace trace {
 
 EscapePlan PlanEscapes(std::span<const ScriptedKey> keys, std::uint64_t escape_at) {
@@ -14,14 +12,6 @@ EscapePlan PlanEscapes(std::span<const ScriptedKey> keys, std::uint64_t escape_a
   const std::uint64_t last = escape_at > after_script ? escape_at : after_script;
   if (plan.size == 0 || plan.at[plan.size - 1] != last) plan.at[plan.size++] = last;
   return plan;
-}
-
-void KeyScript::AtRetrace(std::uint64_t count, pc::KeyboardController& keyboard) {
-  for (; next_key_ < keys_.size() && keys_[next_key_].retrace <= count; ++next_key_)
-    if (keys_[next_key_].retrace == count) keyboard.Send(keys_[next_key_].code);
-  if (next_escape_ < escapes_.size && escapes_.at[next_escape_] <= count &&
-      keyboard.Send(pc::kEscapeScanCode))
-    ++next_escape_;
 }
 
 }  // namespace trace

@@ -5,11 +5,12 @@
 #pragma once
 
 #include <array>
+#include <concepts>
 #include <cstddef>
 #include <cstdint>
 #include <span>
 
-#include "pc/keyboard.h"
+#include "base/pc_ports.h"
 #include "trace/keys.h"
 
 namespace trace {
@@ -29,6 +30,13 @@ struct EscapePlan {
 // whichever is later, in any case.
 EscapePlan PlanEscapes(std::span<const ScriptedKey> keys, std::uint64_t escape_at);
 
+// What the script presses keys on: the keyboard controller of whichever machine runs it, whose
+// Send is false when the keyboard dropped the code.
+template <class Keyboard>
+concept KeyboardInput = requires(Keyboard& keyboard, std::uint8_t code) {
+  { keyboard.Send(code) } -> std::same_as<bool>;
+};
+
 class KeyScript {
  public:
   KeyScript() = default;
@@ -38,7 +46,14 @@ class KeyScript {
 
   // At the start of retrace `count` (from 1, each once): the script's codes for it, then a
   // planned Escape that is due, pressed again at each retrace until the keyboard takes it.
-  void AtRetrace(std::uint64_t count, pc::KeyboardController& keyboard);
+  template <KeyboardInput Keyboard>
+  void AtRetrace(std::uint64_t count, Keyboard& keyboard) {
+    for (; next_key_ < keys_.size() && keys_[next_key_].retrace <= count; ++next_key_)
+      if (keys_[next_key_].retrace == count) keyboard.Send(keys_[next_key_].code);
+    if (next_escape_ < escapes_.size && escapes_.at[next_escape_] <= count &&
+        keyboard.Send(pc::kEscapeScanCode))
+      ++next_escape_;
+  }
 
  private:
   std::span<const ScriptedKey> keys_;

@@ -4,6 +4,8 @@
 
 #include <vector>
 
+#include "pc/keyboard.h"
+
 namespace {
 
 using trace::ScriptedKey;
