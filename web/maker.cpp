@@ -3,6 +3,7 @@
 // call of the same function.
 #include <emscripten.h>
 
+#include <cmath>
 #include <cstdint>
 #include <memory>
 #include <span>
@@ -137,7 +138,7 @@ EMSCRIPTEN_KEEPALIVE const std::uint8_t* vesna_picture_finish() {
 // less than 3:1 contrast.
 EMSCRIPTEN_KEEPALIVE int vesna_low_contrast(const std::uint8_t* bmp) {
   const double share = greeting::LowContrastShare({bmp, greeting::kPictureBytes});
-  return static_cast<int>(share * 1000 + 0.5);
+  return static_cast<int>(std::lround(share * 1000));
 }
 
 // Why the player would refuse this module; "" when it plays it.
