@@ -354,6 +354,7 @@ std::uint32_t Chip::RunModulators(std::size_t n, const Attenuations& attenuation
   const std::uint16_t* levels[kChannels];
   std::int32_t* rows[kChannels];
   int sounding = 0;
+  int last_sounding = 0;
   for (int ch = 0; ch < kChannels; ++ch) {
     const Operator& mod = modulator(ch);
     modulation[ch][0] = mod.previous;
@@ -371,9 +372,10 @@ std::uint32_t Chip::RunModulators(std::size_t n, const Attenuations& attenuation
     levels[sounding] = attenuation[2 * ch];
     rows[sounding] = modulation[ch];
     ++sounding;
+    last_sounding = ch;
   }
   if (sounding == 1) {
-    RunOneModulator(n, phases[0], feedback_scale[0], waves[0], levels[0], rows[0]);
+    RunOneModulator(last_sounding, n, levels[0], rows[0]);
   } else {
     // As many chains as sound, known when compiling so that the loop over them unrolls.
     static constexpr auto kRuns = [] {
@@ -412,18 +414,31 @@ void Chip::RunInterleaved(std::size_t n, const Phases& phases, const std::uint32
   }
 }
 
-// One chain alone can hide nothing behind it, so its last two outputs stay in registers: each
-// sample waits only on its two table reads.
-void Chip::RunOneModulator(std::size_t n, const std::uint32_t* phases, std::uint32_t feedback_scale,
-                           const std::uint16_t* wave, const std::uint16_t* levels,
+// One chain alone can hide nothing behind it, so each sample's wait is kept short: the last two
+// outputs stay in registers, the feedback is shifted into place as the chip shifts it, and each
+// sample's attenuation picks its part of the output table before the wave entry arrives.
+void Chip::RunOneModulator(int ch, std::size_t n, const std::uint16_t* levels,
                            std::int32_t* row) const {
+  const Operator& mod = modulator(ch);
+  const Channel& c = channels_[ch];
+  const std::uint16_t* wave = mod.wave;
+  const std::int16_t* output = tables_->output.data();
+  const std::uint32_t step = mod.step;
+  std::uint32_t p = mod.phase;
+  if (c.feedback_mask == 0) {
+    for (std::size_t i = 0; i < n; ++i, p += step)
+      row[i + 2] = output[levels[i] + wave[p >> kPhaseToWave & 0x3FF]];
+    return;
+  }
+  const std::int16_t* heard_at[kLongestRun];
+  for (std::size_t i = 0; i < n; ++i) heard_at[i] = output + levels[i];
+  const unsigned shift = c.feedback_shift;
   std::int32_t before = row[0];
   std::int32_t last = row[1];
-  for (std::size_t i = 0; i < n; ++i) {
-    const std::uint32_t self =
-        static_cast<std::uint32_t>(before + last) * feedback_scale & kIndexBits;
-    const std::int32_t out =
-        WaveOutput(*tables_, wave[(phases[i] + self) >> kIndexShift], levels[i]);
+  for (std::size_t i = 0; i < n; ++i, p += step) {
+    const std::int16_t* heard = heard_at[i];
+    const auto self = static_cast<std::uint32_t>((before + last) >> shift);
+    const std::int32_t out = heard[wave[((p >> kPhaseToWave) + self) & 0x3FF]];
     row[i + 2] = out;
     before = last;
     last = out;

@@ -41,6 +41,7 @@ class Chip {
 
   Operator& modulator(int ch) { return ops_[2 * ch]; }
   Operator& carrier(int ch) { return ops_[2 * ch + 1]; }
+  const Operator& modulator(int ch) const { return ops_[2 * ch]; }
 
   void WriteOperator(std::uint8_t group, std::uint8_t offset, std::uint8_t value);
   void WriteFrequency(int ch, bool high, std::uint8_t value);
@@ -89,9 +90,7 @@ class Chip {
   void RunInterleaved(std::size_t n, const Phases& phases, const std::uint32_t* feedback_scale,
                       const std::uint16_t* const* waves, const std::uint16_t* const* levels,
                       std::int32_t* const* rows) const;
-  void RunOneModulator(std::size_t n, const std::uint32_t* phases, std::uint32_t feedback_scale,
-                       const std::uint16_t* wave, const std::uint16_t* levels,
-                       std::int32_t* row) const;
+  void RunOneModulator(int ch, std::size_t n, const std::uint16_t* levels, std::int32_t* row) const;
   bool SilentModulator(int ch, std::size_t n, std::int32_t* m);
   void AddSilentCarrier(int ch, std::size_t n, const std::int32_t* m, bool modulator_still,
                         std::int32_t* now, std::int32_t* heard);
