@@ -13,6 +13,7 @@ import {animate, preview, restart} from './maker/preview.js';
 import {openCardFile, openLink} from './maker/reopen.js';
 import {downloadCard, downloadSingleFile, offerLink} from './maker/send.js';
 import {checkTitle} from './maker/title.js';
+import {fillShelf} from './maker/shelf.js';
 import {chooseTune, useBuiltinTune} from './maker/tune.js';
 import {checkText, fillSymbols, wideGlyphsFor} from './maker/words.js';
 import {keepSite} from './install.js';
@@ -72,6 +73,7 @@ const program = {
 useProgram(program);
 await createVesnaMaker(program);
 fillSymbols();
+await fillShelf();
 listen();
 if (!openLink(window.location.href)) {
   $('text').value = example = t('words.example');

@@ -1,7 +1,8 @@
 // Lays the shelf out for the site (web_shelf DATA SITE, run by the build under node): every
 // picture and tune vesna --list names, copied from the program's data into SITE/shelf/ as the
 // maker and the player fetch them (a picture NAME.bmp and NAME-bare.bmp, where a title goes,
-// a tune NAME.rad), and SITE/shelf/index.json listing them in the catalogue's order.
+// a tune NAME.rad), and SITE/shelf/index.json listing them in the catalogue's order, the
+// intro's own marked builtIn.
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -61,7 +62,8 @@ int main(int argc, char** argv) {
     if (index.size() > 2) index += ",\n";
     index += std::string("  {\"kind\": \"") +
              (e.kind == data::ShelfKind::kPicture ? "picture" : "tune") + "\", \"name\": \"" +
-             std::string(e.name) + "\", \"description\": " + Quoted(e.description) + "}";
+             std::string(e.name) + "\", \"description\": " + Quoted(e.description) +
+             (e.intros_own ? ", \"builtIn\": true}" : "}");
   }
   std::ofstream out(shelf + "index.json");
   out << index << "\n]\n";

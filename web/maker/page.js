@@ -17,8 +17,11 @@ export const state = {
   pictureName: '',
   photo: null, // the chosen photo as the browser's bitmap, {width, height, bitmap}, kept for re-cropping
   focus: null, // {x, y} fractions of the photo; null: the converter's default
+  shelfPicture: '', // the name of the shelf's picture in use, '' for the lilies or a photo
+  bare: null, // that picture without its caption, where a title goes
   tune: null,
   tuneName: '',
+  shelfTune: '', // the name of the shelf's tune in use, '' for the built-in one or her own
   textOk: true,
   title: null, // her title's words as UTF-8 once the program drew them, and its logo
   logo: null,

@@ -1,6 +1,7 @@
 // The picture: a photo decoded by the browser and made into the intro's picture by its own code.
 import {t} from '../i18n.js';
 import {$, program, state, verdict, withBytes} from './page.js';
+import {leaveShelfPicture} from './shelf.js';
 import {checkText} from './words.js';
 
 const kPictureBytes = 65078; // the intro's picture: a BMP of 320x200 in 256 colours
@@ -187,6 +188,7 @@ export async function choosePicture() {
   }
   state.pictureName = file.name;
   state.focus = null;
+  leaveShelfPicture();
   $('use-photo').checked = true;
   await convertPhoto();
   checkText();
@@ -199,6 +201,7 @@ export function usePhoto(on) {
   if (!on) {
     state.picture = null;
     state.photo = null;
+    leaveShelfPicture();
     $('picture').value = '';
     $('picture-hint').hidden = true;
     verdict('picture-verdict', '', true);

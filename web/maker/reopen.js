@@ -3,6 +3,7 @@ import {t} from '../i18n.js';
 import {fromBase64Url} from '../base64url.js';
 import {$, decoder, program, state, verdict, withBytes} from './page.js';
 import {preview} from './preview.js';
+import {chooseFromShelf, leaveShelfPicture, showTuneChoice} from './shelf.js';
 import {checkTitle, reopenTitle} from './title.js';
 import {checkText} from './words.js';
 
@@ -35,6 +36,8 @@ export function openCard(bytes, name) {
   } finally {
     program._free(size);
   }
+  leaveShelfPicture();
+  showTuneChoice(state.tune !== null);
   $('use-photo').checked = state.picture !== null;
   $('use-lilies').checked = state.picture === null;
   $('picture').value = '';
@@ -63,7 +66,8 @@ export async function openCardFile() {
   openCard(new Uint8Array(await file.arrayBuffer()), file.name);
 }
 
-// A link's words (index.html#text=...); false when it holds none.
+// A link's words (index.html#text=...), with the shelf's picture and tune it names; false when
+// it holds no words.
 export function openLink(address) {
   let words;
   let fragment;
@@ -85,6 +89,8 @@ export function openLink(address) {
   $('wrap').checked = !fragment.has('nowrap');
   $('center').checked = fragment.has('center');
   state.picture = state.photo = state.tune = null;
+  leaveShelfPicture();
+  showTuneChoice(false);
   $('use-lilies').checked = true;
   $('picture').value = $('tune').value = '';
   $('builtin-tune').hidden = $('picture-hint').hidden = true;
@@ -95,5 +101,7 @@ export function openLink(address) {
   preview.start = performance.now();
   checkText();
   checkTitle(checkText);
+  for (const kind of ['picture', 'tune'])
+    if (fragment.has(kind)) chooseFromShelf(kind, fragment.get(kind));
   return true;
 }

@@ -83,14 +83,20 @@ export async function checkTitle(done) {
   done();
 }
 
-// The picture the card carries: the lilies (null) or her photo, with the title in the caption's
-// place on the lilies, and on her photo when she asks.
+// The picture the card carries: the lilies (null), one of the shelf's or her photo, with the
+// title in the caption's place on the lilies and the shelf's (drawn on the picture without its
+// caption), and on her photo when she asks.
 export function titledPicture(picture) {
-  if (state.title === null || (picture !== null && !$('title-on-photo').checked)) return picture;
+  const under = state.bare ?? picture;
+  if (
+    state.title === null ||
+    (state.bare === null && picture !== null && !$('title-on-photo').checked)
+  )
+    return picture;
   const at = withBytes(state.title, (p, n) =>
-    picture === null
+    under === null
       ? program._vesna_title_picture(p, n, 0, 0)
-      : withBytes(picture, (q, m) => program._vesna_title_picture(p, n, q, m)),
+      : withBytes(under, (q, m) => program._vesna_title_picture(p, n, q, m)),
   );
   return at === 0 ? picture : program.HEAPU8.slice(at, at + kPictureBytes);
 }

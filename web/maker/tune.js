@@ -1,6 +1,8 @@
-// The tune: a module of one's own, checked as --tune checks it, or the built-in one.
+// The tune: a module of one's own, checked as --tune checks it, or the built-in one (the
+// shelf's tunes are chosen in shelf.js).
 import {t} from '../i18n.js';
 import {$, program, state, verdict, withBytes} from './page.js';
+import {showTuneChoice} from './shelf.js';
 import {checkText} from './words.js';
 
 const kLargestTune = 65536;
@@ -20,6 +22,7 @@ export async function chooseTune() {
   }
   state.tune = bytes;
   state.tuneName = file.name;
+  showTuneChoice(true);
   $('builtin-tune').hidden = false;
   verdict('tune-verdict', t('tune.ready', {name: file.name}), true);
   checkText();
@@ -27,6 +30,7 @@ export async function chooseTune() {
 
 export function useBuiltinTune() {
   state.tune = null;
+  showTuneChoice(false);
   $('tune').value = '';
   $('builtin-tune').hidden = true;
   verdict('tune-verdict', '', true);

@@ -43,7 +43,11 @@ export function checkText() {
   else if (bytes.length === 0) verdict('text-verdict', t('words.none'), true);
   else verdict('text-verdict', t('words.good'), true);
   const title = state.title === null ? '' : `&title=${toBase64Url(state.title)}`;
-  const layout = `${$('wrap').checked ? '' : '&nowrap'}${$('center').checked ? '&center' : ''}${title}`;
+  // The shelf's picture and tune go by name; her own photo or module cannot travel in a link.
+  const shelf =
+    (state.shelfPicture ? `&picture=${state.shelfPicture}` : '') +
+    (state.shelfTune ? `&tune=${state.shelfTune}` : '');
+  const layout = `${$('wrap').checked ? '' : '&nowrap'}${$('center').checked ? '&center' : ''}${shelf}${title}`;
   $('link').href = state.textOk ? `index.html#text=${toBase64Url(bytes)}${layout}` : 'index.html';
   $('link').hidden = !state.textOk || bytes.length === 0;
   // The photo's choices apply to a photo of the device; a card's picture comes made. Only a
@@ -51,7 +55,8 @@ export function checkText() {
   for (const id of ['pad', 'plain', 'natural', 'title-on-photo'])
     $(id).disabled = state.photo === null;
   $('preview-screen').classList.toggle('draggable', state.photo !== null && !$('pad').checked);
-  $('link').textContent = t(state.picture || state.tune ? 'maker.linkBuiltIn' : 'maker.link');
+  const own = (state.picture && !state.shelfPicture) || (state.tune && !state.shelfTune);
+  $('link').textContent = t(own ? 'maker.linkBuiltIn' : 'maker.link');
   changed();
 }
 

@@ -16,7 +16,7 @@ const pause = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
 // The maker, its example's title taken away: with it the card carries the title's logo and the
 // lilies with the title, and these tests hold the rest of the card (the title's own test holds
 // that).
-async function openMaker(browser, url, tools) {
+export async function openMaker(browser, url, tools) {
   const page = await tools.openPage(browser, url);
   await page.waitForSelector('body[data-ready]');
   await fill(page, '#title', '');
@@ -26,7 +26,7 @@ async function openMaker(browser, url, tools) {
 const problems = (page) =>
   page.$$eval('#problems li', (items) => items.map((li) => li.textContent));
 
-async function downloads(page, scratch) {
+export async function downloads(page, scratch) {
   const folder = join(scratch, 'downloads');
   const cdp = await page.createCDPSession();
   await cdp.send('Browser.setDownloadBehavior', {behavior: 'allow', downloadPath: folder});

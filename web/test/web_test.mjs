@@ -14,6 +14,7 @@ import puppeteer from 'puppeteer-core';
 import {serve} from '../serve.mjs';
 import {playerTests} from './player_test.mjs';
 import {makerTests} from './maker_test.mjs';
+import {shelfTests} from './shelf_test.mjs';
 import {pictureTests} from './picture_test.mjs';
 import {firefoxVideo, videoTests} from './video_test.mjs';
 import {layoutTests} from './layout_test.mjs';
@@ -137,6 +138,7 @@ try {
   await testHook(browser, origin, 'esc@1', false);
   await testHook(browser, origin, '', true);
   await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna, site});
+  await shelfTests(browser, origin, {openPage, native, scratch, root, vesna});
   await pictureTests(browser, origin, {openPage, scratch, vesna});
   await languageTests(browser, origin, {openPage, scratch, root, vesna});
   await videoTests(browser, origin, {openPage, scratch, root, vesna});
