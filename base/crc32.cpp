@@ -12,8 +12,7 @@ constexpr std::uint32_t kPolynomial = 0xEDB88320u;
 constexpr int kSlices = 8;
 using Tables = std::array<std::array<std::uint32_t, 256>, kSlices>;
 
-constexpr Tables MakeTables() {
-  Tables t{};
+void Fill(Tables& t) {
   for (std::uint32_t n = 0; n < 256; ++n) {
     std::uint32_t c = n;
     for (int k = 0; k < 8; ++k) c = (c & 1) ? kPolynomial ^ (c >> 1) : c >> 1;
@@ -22,10 +21,18 @@ constexpr Tables MakeTables() {
   for (int k = 1; k < kSlices; ++k) {
     for (std::uint32_t n = 0; n < 256; ++n) t[k][n] = t[0][t[k - 1][n] & 0xFF] ^ (t[k - 1][n] >> 8);
   }
-  return t;
 }
 
-constexpr Tables kTables = MakeTables();
+// Made at the first CRC, in a few microseconds, rather than carried in the program image: the
+// page's program is loaded by every visitor, and 8 KiB of tables do not compress.
+const Tables& TheTables() {
+  static const Tables tables = [] {
+    Tables t;
+    Fill(t);
+    return t;
+  }();
+  return tables;
+}
 
 // Four bytes as a little-endian word, whatever their alignment.
 std::uint32_t Le32(const std::uint8_t* p) {
@@ -35,17 +42,18 @@ std::uint32_t Le32(const std::uint8_t* p) {
 }  // namespace
 
 std::uint32_t Crc32(std::span<const std::uint8_t> bytes, std::uint32_t crc) {
+  const Tables& t = TheTables();
   crc = ~crc;
   const std::uint8_t* p = bytes.data();
   std::size_t n = bytes.size();
   for (; n >= kSlices; n -= kSlices, p += kSlices) {
     const std::uint32_t low = Le32(p) ^ crc;
     const std::uint32_t high = Le32(p + 4);
-    crc = kTables[7][low & 0xFF] ^ kTables[6][(low >> 8) & 0xFF] ^ kTables[5][(low >> 16) & 0xFF] ^
-          kTables[4][low >> 24] ^ kTables[3][high & 0xFF] ^ kTables[2][(high >> 8) & 0xFF] ^
-          kTables[1][(high >> 16) & 0xFF] ^ kTables[0][high >> 24];
+    crc = t[7][low & 0xFF] ^ t[6][(low >> 8) & 0xFF] ^ t[5][(low >> 16) & 0xFF] ^ t[4][low >> 24] ^
+          t[3][high & 0xFF] ^ t[2][(high >> 8) & 0xFF] ^ t[1][(high >> 16) & 0xFF] ^
+          t[0][high >> 24];
   }
-  for (; n > 0; --n, ++p) crc = kTables[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
+  for (; n > 0; --n, ++p) crc = t[0][(crc ^ *p) & 0xFF] ^ (crc >> 8);
   return ~crc;
 }
 
