@@ -471,7 +471,7 @@ async function served(origin) {
 }
 
 // What the player page loads before its first frame, compressed as gzip -9 would, stays within
-// 228 KiB: the maker's half of the program is not among it.
+// 200 KiB: the maker's half of the program is not among it.
 const kPlayerStart = [
   'index.html',
   'style.css',
@@ -492,7 +492,7 @@ const kPlayerStart = [
   'vesna.js',
   'vesna.wasm',
 ];
-const kPlayerBudget = 228 * 1024;
+const kPlayerBudget = 200 * 1024;
 
 function body(origin, path) {
   return new Promise((resolve, reject) => {
