@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <vector>
 
 #include "base/crc32.h"
@@ -10,6 +8,7 @@
 #include "greeting/text.h"
 #include "greeting/title.h"
 #include "greeting/tune.h"
+#include "tests/support/files.h"
 
 namespace greeting {
 namespace {
@@ -235,8 +234,8 @@ TEST(CardTest, ItemsAreCheckedAsTheirOptionsCheckThem) {
 // A card made before the font travelled in cards holds a code page 866 text and no font: it
 // loads, and its text is shown with the built-in font.
 TEST(CardTest, ACardWithoutAFontStillLoads) {
-  std::ifstream in(VESNA_SOURCE_DIR "/tests/fixtures/greeting/text_only.vesna", std::ios::binary);
-  const std::vector<std::uint8_t> bytes{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::uint8_t> bytes =
+      test_support::ReadBytes(VESNA_SOURCE_DIR "/tests/fixtures/greeting/text_only.vesna");
   Card card;
   std::string problem;
   ASSERT_TRUE(ReadCard(bytes, card, problem)) << problem;

@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -9,6 +7,7 @@
 #include "data/glyphs.h"
 #include "greeting/text.h"
 #include "greeting/text_encoding.h"
+#include "tests/support/files.h"
 
 namespace greeting {
 namespace {
@@ -444,8 +443,8 @@ TEST(TextTest, FortyCyrillicLettersFitAndFortyOneDoNot) {
 // The built-in greeting's source, converted as a person's text, draws exactly what the built-in
 // text draws: the same layout and, byte for byte, the same glyph rows.
 TEST(TextTest, TheBuiltInSourceDrawsAsTheBuiltInText) {
-  std::ifstream in(VESNA_SOURCE_DIR "/data/greeting.txt", std::ios::binary);
-  const std::vector<std::uint8_t> source{std::istreambuf_iterator<char>(in), {}};
+  const std::vector<std::uint8_t> source =
+      test_support::ReadBytes(VESNA_SOURCE_DIR "/data/greeting.txt");
   const TextResult r = ConvertText(source);
   ASSERT_TRUE(r.ok()) << Messages(r);
   const auto builtin = data::Greeting();
