@@ -86,8 +86,6 @@ bool PngFrames::Finish(std::string& error) {
   return WriteDone(lock, 0, error);
 }
 
-// Writes frames in order until at most `keep` are queued, waiting for each; then goes on with
-// those already done.
 bool PngFrames::WriteDone(std::unique_lock<std::mutex>& lock, std::size_t keep,
                           std::string& error) {
   bool written = true;

@@ -43,7 +43,8 @@ class PngFrames {
 
   void Work();
   Slot& Oldest() { return slots_[oldest_]; }
-  // Writes the oldest frames that are done; with `all`, waits for each. Called with `lock` held.
+  // Writes the oldest frames, waiting for each until at most `keep` are queued, then those
+  // already done. Called with `lock` held.
   bool WriteDone(std::unique_lock<std::mutex>& lock, std::size_t keep, std::string& error);
 
   std::mutex mutex_;
