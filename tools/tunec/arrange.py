@@ -42,8 +42,10 @@ def note_number(text):
     if not rest.lstrip("-").isdigit():
         raise ArrangeError(f"note '{text}' has no octave")
     number = pc + 12 * (int(rest) + 1)
-    # B#/Cb cross the octave line the way their names say.
-    if text[1:2] == "b" and text[0] == "C":
+    # B# and Cb cross the octave line the way their names say: B#3 is C-4, Cb4 is B-3.
+    if text[:2] == "B#":
+        number += 12
+    elif text[:2] == "Cb":
         number -= 12
     if not LOWEST <= number <= HIGHEST:
         raise ArrangeError(f"note '{text}' is outside C#0-C-8")
