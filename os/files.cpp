@@ -57,10 +57,6 @@ mode_t NewFileMode() {
   return mode;
 }
 
-}  // namespace
-
-namespace {
-
 // Up to one byte more than `limit`, so that a larger file is told from one that just fits.
 bool ReadUpTo(std::FILE* f, std::size_t limit, std::vector<std::uint8_t>& bytes) {
   bytes.clear();
@@ -69,6 +65,20 @@ bool ReadUpTo(std::FILE* f, std::size_t limit, std::vector<std::uint8_t>& bytes)
   while (bytes.size() <= limit && (n = std::fread(block, 1, sizeof block, f)) > 0)
     bytes.insert(bytes.end(), block, block + n);
   return std::ferror(f) == 0;
+}
+
+// All of `f`, called `name` in the messages, unless it is larger than `limit`.
+bool ReadWhole(std::FILE* f, const std::string& name, std::size_t limit, const char* what,
+               std::vector<std::uint8_t>& bytes, std::string& error) {
+  if (!ReadUpTo(f, limit, bytes)) {
+    error = name + ": cannot be read";
+    return false;
+  }
+  if (bytes.size() > limit) {
+    error = name + ": too large for " + what + " (over " + Grouped(limit) + " bytes)";
+    return false;
+  }
+  return true;
 }
 
 }  // namespace
@@ -85,31 +95,14 @@ bool ReadInputFile(const std::string& path, std::size_t limit, const char* what,
     error = path + ": " + std::strerror(errno);
     return false;
   }
-  const bool failed = !ReadUpTo(f, limit, bytes);
+  const bool read = ReadWhole(f, path, limit, what, bytes, error);
   std::fclose(f);
-  if (failed) {
-    error = path + ": cannot be read";
-    return false;
-  }
-  if (bytes.size() > limit) {
-    error = path + ": too large for " + what + " (over " + Grouped(limit) + " bytes)";
-    return false;
-  }
-  return true;
+  return read;
 }
 
 bool ReadStandardInput(std::size_t limit, const char* what, std::vector<std::uint8_t>& bytes,
                        std::string& error) {
-  if (!ReadUpTo(stdin, limit, bytes)) {
-    error = std::string(kStandardInput) + ": cannot be read";
-    return false;
-  }
-  if (bytes.size() > limit) {
-    error = std::string(kStandardInput) + ": too large for " + what + " (over " + Grouped(limit) +
-            " bytes)";
-    return false;
-  }
-  return true;
+  return ReadWhole(stdin, kStandardInput, limit, what, bytes, error);
 }
 
 bool WriteOutputFile(const std::string& path, std::span<const std::uint8_t> bytes,
