@@ -72,7 +72,7 @@ class Chip {
   // Runs of samples in which nothing but the envelopes and phases moves: each operator's
   // attenuations and the modulators' outputs per sample, then the carriers summed.
   static constexpr std::size_t kLongestRun = Lfo::kTremoloPeriod;
-  using Attenuations = std::uint16_t[2 * kChannels][kLongestRun];
+  using Attenuations = std::uint16_t[2 * kChannels][kLongestRun + Operator::kFillSpan];
   using Modulations = std::int32_t[kChannels][kLongestRun + 2];
   void TrackEnvelopes(std::size_t n);
   void RenderRun(std::int16_t* out, std::size_t n);

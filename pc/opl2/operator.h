@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 
 #include "pc/opl2/envelope.h"
 #include "pc/opl2/phase.h"
@@ -126,12 +127,18 @@ struct Operator {
   // The attenuation of each of the next n samples, the envelope clocked after each as Clock
   // does with no key event pending, from global counter value `counter` on. Samples in which
   // the envelope surely stands still are filled in at once. The phase is the caller's to move.
+  // `levels` has room for kFillSpan more entries past n: the samples that stand still are
+  // filled kFillSpan at a time, the last span running on past them.
+  static constexpr std::size_t kFillSpan = 8;
   void RunEnvelope(std::uint32_t counter, std::uint32_t tremolo_level, std::size_t n,
                    std::uint16_t* levels) {
     std::size_t i = 0;
     while (true) {
       const std::size_t still = std::min<std::size_t>(n - i, envelope.StillFor(counter + i));
-      std::fill_n(levels + i, still, attenuation);
+      std::uint16_t span[kFillSpan];
+      std::fill_n(span, kFillSpan, attenuation);
+      for (std::size_t j = 0; j < still; j += kFillSpan)
+        std::memcpy(levels + i + j, span, sizeof span);
       i += still;
       if (i == n) return;
       levels[i] = attenuation;
