@@ -90,6 +90,22 @@ struct Png {
   ~Png() { png_destroy_read_struct(&png, &info, nullptr); }
 };
 
+// libpng sets aside as much as a chunk's length claims before it reads the chunk, so a few
+// bytes claiming a text of gigabytes would take that much memory: every chunk up to the end
+// must lie within the file first.
+bool ChunksFit(std::span<const std::uint8_t> file) {
+  constexpr std::size_t kSignature = 8, kFraming = 12;  // length, type and CRC around the data
+  for (std::size_t at = kSignature; at < file.size();) {
+    if (file.size() - at < kFraming) return false;
+    const std::uint64_t length =
+        std::uint64_t{file[at]} << 24 | file[at + 1] << 16 | file[at + 2] << 8 | file[at + 3];
+    if (length > file.size() - at - kFraming) return false;
+    if (std::memcmp(&file[at + 4], "IEND", 4) == 0) break;
+    at += kFraming + static_cast<std::size_t>(length);
+  }
+  return true;
+}
+
 std::string Failure(const Reader& r) {
   if (r.cut_short) return "the PNG is cut short";
   return std::string("the PNG is damaged (") + r.message + ")";
@@ -106,6 +122,10 @@ bool DecodePng(std::span<const std::uint8_t> file, const PictureOptions& options
     };
     problem = CheckPictureSize(be32(16), be32(20));
     if (!problem.empty()) return false;
+  }
+  if (!ChunksFit(file)) {
+    problem = "the PNG is cut short";
+    return false;
   }
   Reader reader;
   reader.file = file;
