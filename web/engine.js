@@ -169,11 +169,13 @@ export function startEngine(port, canvas, wasmBinary) {
   const readyPromise = new Promise((resolve) => (ready = resolve));
 
   // Each file in its folder (a shelf item's is /shelf/), made where it is missing.
-  function writeFiles(files) {
+  // The run's files, and the table of glyphs two cells wide when its words need it.
+  function writeFiles(files, wide) {
     for (const [name, bytes] of Object.entries(files)) {
       Module.FS.mkdirTree(name.slice(0, name.lastIndexOf('/')) || '/');
       Module.FS.writeFile(name, bytes);
     }
+    if (wide) Module.HEAPU8.set(wide, Module._vesna_wide_glyphs(wide.length));
   }
 
   function wavSamples(wav) {
@@ -212,7 +214,7 @@ export function startEngine(port, canvas, wasmBinary) {
     switch (data.type) {
       case 'run':
         await readyPromise;
-        writeFiles(data.files);
+        writeFiles(data.files, data.wide);
         if (data.test) runTest(data.args);
         else runLive(data.args);
         break;

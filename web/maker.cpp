@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "data/glyphs.h"
 #include "greeting/card.h"
 #include "greeting/orientation.h"
 #include "greeting/picture.h"
@@ -146,16 +145,6 @@ EMSCRIPTEN_KEEPALIVE const char* vesna_check_tune(const std::uint8_t* module, in
   static std::string answer;
   answer = greeting::CheckTune(Bytes(module, size));
   return answer.c_str();
-}
-
-// Room for the table of glyphs two cells wide (glyphs/wide_glyphs.bin, `size` bytes), which the
-// page fills once the words have such a character; kept for the run.
-EMSCRIPTEN_KEEPALIVE std::uint8_t* vesna_wide_glyphs(int size) {
-  static std::vector<std::uint8_t> table;
-  if (size <= 0) return nullptr;
-  table.assign(static_cast<std::size_t>(size), 0);
-  data::UseWideGlyphs(table);
-  return table.data();
 }
 
 // Our own drawn hearts, flowers, stars and faces, separated by spaces: the page's palette.

@@ -1,9 +1,12 @@
 // What the player page (web/engine.js) calls, in the player's module and the maker's alike: keys,
-// the frame due, and the figures of the run and of the chip.
+// the frame due, the figures of the run and of the chip, and room for the glyphs two cells wide,
+// which the pages fetch only when words need them.
 #include <emscripten.h>
 
 #include <cstdint>
+#include <vector>
 
+#include "data/glyphs.h"
 #include "hosts/browser/browser_host.h"
 #include "pc/clock.h"
 
@@ -36,6 +39,16 @@ EMSCRIPTEN_KEEPALIVE double vesna_chip_rate() {
 }
 EMSCRIPTEN_KEEPALIVE std::uint32_t vesna_chip_sample_rate() {
   return pc::kOplSampleRate;
+}
+
+// Room for the table of glyphs two cells wide (glyphs/wide_glyphs.bin, `size` bytes), which the
+// page fills once the words have such a character; kept for the run.
+EMSCRIPTEN_KEEPALIVE std::uint8_t* vesna_wide_glyphs(int size) {
+  static std::vector<std::uint8_t> table;
+  if (size <= 0) return nullptr;
+  table.assign(static_cast<std::size_t>(size), 0);
+  data::UseWideGlyphs(table);
+  return table.data();
 }
 
 }  // extern "C"

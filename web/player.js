@@ -4,7 +4,7 @@
 // CPU goes, and writes the trace into <pre id="trace"> with the title "done N" (N lines).
 import {kEscape, kEscapeUp} from './constants.js';
 import {ownGreeting} from './player/own_greeting.js';
-import {showProblems} from './player/problems.js';
+import {plainWords, showProblems} from './player/problems.js';
 import {fadeSound, openSound, soundClock, soundMoves, soundStamp} from './player/sound_output.js';
 import {listenToTaps} from './player/taps.js';
 import {fromBase64Url} from './base64url.js';
@@ -85,10 +85,13 @@ const problems = [];
 let own = false; // the run plays a greeting of one's own
 
 async function greeting() {
-  const {files, options, damaged} = await ownGreeting(offline, params);
+  const {files, options, wide, damaged, problems: refused} = await ownGreeting(offline, params);
   if (damaged) showProblems(t('player.damaged'), [], false);
-  own = options.length > 0;
-  return {files, options};
+  own = options.length > 0 || refused !== undefined;
+  if (refused === undefined) return {files, options, wide};
+  problems.push(...refused);
+  failed(2);
+  return null;
 }
 
 function failed(status) {
@@ -105,11 +108,13 @@ function showNotice(text) {
 
 // --- the test hook ---
 async function runTest() {
-  const {files, options} = await greeting();
+  const run = await greeting();
+  if (run === null) return;
+  const {files, options, wide} = run;
   const args = ['--headless', '--trace', '/trace.txt', '--wav', '/sound.wav', ...options];
   const keys = params.get('keys');
   if (keys) args.push('--keys', keys);
-  engine.postMessage({type: 'run', test: true, args, files});
+  engine.postMessage({type: 'run', test: true, args, files, wide});
 }
 
 function testDone({trace, samples}) {
@@ -168,9 +173,11 @@ async function play() {
   listen();
   clockNews = setInterval(tellClock, kClockNewsMs);
   tellClock();
-  const {files, options} = await fetched;
+  const run = await fetched;
+  if (run === null) return;
+  const {files, options, wide} = run;
   const trace = params.has('trace') ? ['--trace', '/trace.txt'] : [];
-  engine.postMessage({type: 'run', test: false, args: [...trace, ...options], files});
+  engine.postMessage({type: 'run', test: false, args: [...trace, ...options], files, wide});
 }
 
 function useSource(next) {
@@ -316,7 +323,11 @@ if (!document.documentElement.requestFullscreen)
   $('fullscreen').textContent = t('player.fullWindow');
 // The video of the greeting this page plays (the single file has no such offer).
 if (offline === null) {
-  offerVideo(() => ownGreeting(offline, params));
+  offerVideo(async () => {
+    const link = await ownGreeting(offline, params);
+    if (link.problems) throw new Error(link.problems.map(plainWords).join('; '));
+    return link;
+  });
   $('video-open').addEventListener('click', toggleVideo);
 } else {
   $('video-open').hidden = true;

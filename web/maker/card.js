@@ -3,13 +3,20 @@ import {$, encoder, layoutFlags, program, state} from './page.js';
 import {titledPicture} from './title.js';
 
 export function card() {
-  const parts = [
+  return writeCard(
     encoder.encode($('text').value),
-    titledPicture(state.picture) ?? new Uint8Array(0),
-    state.tune ?? new Uint8Array(0),
-    state.logo ?? new Uint8Array(0),
-    state.title ?? new Uint8Array(0),
-  ];
+    layoutFlags(),
+    titledPicture(state.picture),
+    state.tune,
+    state.logo,
+    state.title,
+  );
+}
+
+// A card of these items (null: the built-in one, or none), the text laid out by the page's
+// flags, made by the program of the page.
+export function writeCard(text, layout, picture, tune, logo, title) {
+  const parts = [text, picture, tune, logo, title].map((bytes) => bytes ?? new Uint8Array(0));
   const pointers = parts.map((bytes) => {
     const p = program._malloc(Math.max(bytes.length, 1));
     program.HEAPU8.set(bytes, p);
@@ -20,7 +27,7 @@ export function card() {
     const at = program._vesna_write_card(
       pointers[0],
       parts[0].length,
-      layoutFlags(),
+      layout,
       pointers[1],
       parts[1].length,
       pointers[2],

@@ -1,25 +1,11 @@
 // A title of her own, typed above the words: the program draws it into the burning logo and in
 // the lilies' caption (on her photo only when she asks), as vesna --title does, with fonts the
-// page fetches the first time a title is typed. The card then carries the drawn logo and
-// picture, so it plays the same everywhere.
+// page fetches the first time a title is typed (drawn_with.js). The card then carries the drawn
+// logo and picture, so it plays the same everywhere.
+import {fetchTitleFile, titleFilesFor} from '../drawn_with.js';
 import {t} from '../i18n.js';
 import {$, decoder, encoder, program, state, verdict, withBytes} from './page.js';
 
-// The program's files in its order: the fonts, then the lilies without their caption. Each font
-// is fetched only once a title has a letter of its script (the Chinese one weighs 2.6 MB).
-const kFiles = [
-  'title/NotoSans-Bold.ttf',
-  'title/NotoSansGeorgian-Bold.ttf',
-  'title/NotoSansArmenian-Bold.ttf',
-  'title/NotoSansCJKsc-Bold.otf',
-  'title/lilies.bmp',
-];
-const kLilies = 4;
-const kScripts = [
-  [1, /[\u10a0-\u10ff\u1c90-\u1cbf\u2d00-\u2d2f]/u],
-  [2, /[\u0530-\u058f\ufb13-\ufb17]/u],
-  [3, /[\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]/u],
-];
 const kLogoBytes = 64000;
 const kPictureBytes = 65078;
 
@@ -27,27 +13,17 @@ const fetched = new Map(); // by index, the promise of the file handed to the pr
 
 function fetchFile(index) {
   if (!fetched.has(index)) {
-    const handed = (async () => {
-      const response = await fetch(kFiles[index]);
-      if (!response.ok) throw new Error(`${kFiles[index]}: ${response.status}`);
-      const bytes = new Uint8Array(await response.arrayBuffer());
+    const handed = fetchTitleFile(index).then((bytes) => {
       program.HEAPU8.set(bytes, program._vesna_title_file(index, bytes.length));
-    })();
+    });
     fetched.set(index, handed);
     handed.catch(() => fetched.delete(index));
   }
   return fetched.get(index);
 }
 
-// The files the words need: the Latin, Greek and Cyrillic font, those of the other scripts in
-// them, and the lilies.
 function fetchFiles(words) {
-  const needed = [
-    0,
-    kLilies,
-    ...kScripts.filter(([, script]) => script.test(words)).map(([i]) => i),
-  ];
-  return Promise.all(needed.map(fetchFile));
+  return Promise.all(titleFilesFor(words).map(fetchFile));
 }
 
 // Checks the title as it is typed and draws its logo; `done` runs once the card may change.

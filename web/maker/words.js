@@ -1,25 +1,22 @@
 // The words: checked as they are typed by the program's own converter (each problem at its
 // line and column), and the font's symbols, each added at the cursor with a tap.
+import {fetchWideGlyphs, needsWideGlyphs} from '../drawn_with.js';
 import {t} from '../i18n.js';
 import {toBase64Url} from '../base64url.js';
 import {$, encoder, layoutFlags, program, state, verdict, withBytes} from './page.js';
 import {problemWords} from './problem_words.js';
 import {changed} from './preview.js';
 
-// Chinese, Japanese and Korean characters are drawn from a table of glyphs two cells wide
-// (1.4 MB) that the page fetches only once the words have one.
-const kWide = /[\u2e80-\u9fff\uac00-\ud7af\uf900-\ufaff\uff00-\uffef]/u;
+// Chinese, Japanese and Korean characters are drawn from a table of glyphs two cells wide that
+// the page fetches only once the words have one.
 let wide = null; // the promise of the table handed to the program
 
 export function wideGlyphsFor(words) {
-  if (!kWide.test(words)) return Promise.resolve();
+  if (!needsWideGlyphs(words)) return Promise.resolve();
   if (wide === null) {
-    wide = (async () => {
-      const response = await fetch('glyphs/wide_glyphs.bin');
-      if (!response.ok) throw new Error(`glyphs/wide_glyphs.bin: ${response.status}`);
-      const bytes = new Uint8Array(await response.arrayBuffer());
+    wide = fetchWideGlyphs().then((bytes) => {
       program.HEAPU8.set(bytes, program._vesna_wide_glyphs(bytes.length));
-    })();
+    });
     wide.then(checkText, () => (wide = null));
   }
   return wide;

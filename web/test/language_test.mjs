@@ -2,9 +2,9 @@
 // the first of navigator.languages the site has (English when it has none), the chooser
 // changes the language and keeps the choice, every language has every words English has and
 // words every kind of problem the program finds in a text (and the maker's refusals are those
-// words, with the problem's values in them), and
-// a title typed in the maker is drawn by the page byte for byte as vesna --title draws it, the
-// logo and the lilies' caption going into the card.
+// words, with the problem's values in them), a title typed in the maker is drawn by the page
+// byte for byte as vesna --title draws it, the logo and the lilies' caption going into the card,
+// and a link's title plays as it does too.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
 import {readFileSync, writeFileSync} from 'node:fs';
@@ -215,10 +215,33 @@ async function titleAsNative(browser, origin, {scratch, vesna}) {
   );
 }
 
-// tools: openPage, scratch (a folder), root (the sources), vesna (the native program).
+// A link with a title and words in scripts beyond the intro's own font plays as vesna --title
+// and --text play them, bit for bit (the logo, the caption and the wide glyphs of the words in
+// every frame), the player fetching the fonts and the glyphs only for such a link; so do words
+// two cells wide without a title.
+async function linkTitleAsNative(browser, origin, {scratch, native, hookTrace}) {
+  const keys = 'esc@600,esc-up@601,esc@900,esc-up@901';
+  const file = join(scratch, 'link.txt');
+  const base64 = (text) => Buffer.from(text).toString('base64url');
+  for (const [title, words] of [
+    ['妈妈节日快乐', 'დედა, გილოცავ!\n妈妈，节日快乐 ♥\n'],
+    ['', '妈妈，节日快乐 🌷\n'],
+  ]) {
+    writeFileSync(file, words);
+    const fragment = `#text=${base64(words)}${title === '' ? '' : `&title=${base64(title)}`}`;
+    const played = await hookTrace(browser, `${origin}/index.html?test&keys=${keys}${fragment}`);
+    const options = ['--text', file, ...(title === '' ? [] : ['--title', title])];
+    assert.equal(played, native(keys, options).trace, `the link of ${words}`);
+  }
+  console.log("ok: a link's Chinese title and Georgian and Chinese words play as vesna --title");
+}
+
+// tools: openPage, scratch (a folder), root (the sources), vesna (the native program),
+// native(keys, options) -> {trace}, hookTrace(browser, url).
 export async function languageTests(browser, origin, tools) {
   await everyLanguageHasEveryWord(tools.root);
   await refusalsInHerLanguage(browser, origin);
   await visitorsLanguage(browser, origin);
   await titleAsNative(browser, origin, tools);
+  await linkTitleAsNative(browser, origin, tools);
 }

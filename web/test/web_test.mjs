@@ -140,7 +140,7 @@ try {
   await makerTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna, site});
   await shelfTests(browser, origin, {openPage, native, scratch, root, vesna});
   await pictureTests(browser, origin, {openPage, scratch, vesna});
-  await languageTests(browser, origin, {openPage, scratch, root, vesna});
+  await languageTests(browser, origin, {openPage, native, hookTrace, scratch, root, vesna});
   await videoTests(browser, origin, {openPage, scratch, root, vesna});
   await firefoxVideo(origin, {scratch});
   await realTime(browser, origin);

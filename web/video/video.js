@@ -7,8 +7,9 @@ import {t} from '../i18n.js';
 
 const kMessageBytes = 16e6;
 
-// `greeting()`: the run's files and options ({files, options}), as the page plays it, or the
-// promise of them; it may throw when they cannot be read.
+// `greeting()`: the run's files and options and the glyphs two cells wide its words need
+// ({files, options, wide}), as the page plays it, or the promise of them; it may throw when they
+// cannot be read.
 export function offerVideo(greeting) {
   const slot = document.getElementById('send-more');
   // Each choice: the preset, the options it adds, the key of its name.
@@ -154,6 +155,7 @@ export function offerVideo(greeting) {
       preset: job.preset,
       files: job.greeting.files,
       options: [...job.options, ...job.greeting.options],
+      wide: job.greeting.wide ?? null,
       from: job.from,
       scale: job.scale,
     });

@@ -5,8 +5,8 @@
 import {kDotClock, kDotsPerFrame} from '../constants.js';
 import createVesna from '../vesna.js';
 
-// What the page sends: {preset, files, options, from, scale}: the files the run reads and the
-// options that name them, the first of the plans below to try and what share of the program's
+// What the page sends: {preset, files, options, wide, from, scale}: the files the run reads, the
+// options that name them, the table of glyphs two cells wide its words need (or null), the first of the plans below to try and what share of the program's
 // bitrate to ask for.
 // What it gets: {progress, frames}, then {done, bytes, type, made}, {failed}, or {retry, next}
 // when the plan's encoder or muxer failed and plan `next` may do better.
@@ -306,7 +306,7 @@ const Module = {
 const loaded = createVesna(Module);
 
 self.onmessage = async (event) => {
-  const {preset, files, options} = event.data;
+  const {preset, files, options, wide} = event.data;
   from = event.data.from ?? 0;
   scale = event.data.scale ?? 1;
   await loaded;
@@ -314,6 +314,7 @@ self.onmessage = async (event) => {
     Module.FS.mkdirTree(name.slice(0, name.lastIndexOf('/')) || '/'); // a shelf item's /shelf/
     Module.FS.writeFile(name, bytes);
   }
+  if (wide) Module.HEAPU8.set(wide, Module._vesna_wide_glyphs(wide.length));
   const status = Module.callMain([
     '--headless',
     '--video',

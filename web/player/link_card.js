@@ -1,0 +1,83 @@
+// A link whose title or words need more than the intro's own font: a title plays as a card that
+// the maker's module makes of the link, as the maker page makes one, since the player's own
+// module goes without the title's fonts and code, so its first load stays light; words two cells
+// wide take the table of their glyphs. This module, the maker's and the files are fetched only
+// for such a link.
+import {fetchTitleFile, fetchWideGlyphs, needsWideGlyphs, titleFilesFor} from '../drawn_with.js';
+import {writeCard} from '../maker/card.js';
+import {useProgram, withBytes} from '../maker/page.js';
+import createVesnaMaker from '../vesna_maker.js';
+
+const kLogoBytes = 64000;
+const kPictureBytes = 65078;
+
+// The maker's module with the files this title is drawn with and the glyphs two cells wide (the
+// promise of them, or null).
+async function makerFor(title, wide) {
+  const program = {
+    print: () => {},
+    printErr: () => {},
+    locateFile: (name) => new URL(`../${name}`, import.meta.url).href,
+  };
+  await createVesnaMaker(program);
+  useProgram(program);
+  const hand = async (fetching, room) => {
+    const bytes = await fetching;
+    program.HEAPU8.set(bytes, room(bytes.length));
+  };
+  const titleFiles = title === '' ? [] : titleFilesFor(title);
+  await Promise.all([
+    ...titleFiles.map((i) => hand(fetchTitleFile(i), (n) => program._vesna_title_file(i, n))),
+    ...(wide !== null ? [hand(wide, (n) => program._vesna_wide_glyphs(n))] : []),
+  ]);
+  return program;
+}
+
+// What the program would say of the words and the title, in its own lines.
+function problemsOf(program, text, layout, title) {
+  const answer = program.UTF8ToString(
+    withBytes(text, (p, n) => program._vesna_check_text(p, n, layout)),
+  );
+  const lines = answer
+    .split('\n')
+    .filter((line) => line !== '')
+    .map((line) => {
+      const [row, column, what] = line.split('\t');
+      return row === '0' ? `/greeting.txt: ${what}` : `/greeting.txt:${row}:${column}: ${what}`;
+    });
+  if (title.length > 0) {
+    const problem = program.UTF8ToString(
+      withBytes(title, (p, n) => program._vesna_check_title(p, n)),
+    );
+    if (problem !== '') lines.push(`--title: ${problem}`);
+  }
+  return lines;
+}
+
+// What the link's words (UTF-8), laid out by `layout` (1 wraps, 2 centres), and its title
+// (UTF-8, maybe empty) are drawn with: {card, wide}, the card carrying the title in the logo and,
+// unless the link names a picture of its own (`onLilies` false), in the lilies' caption (null
+// without a title), and the glyphs two cells wide the words need (null when they need none); or
+// {problems}, the lines the program would refuse them with.
+export async function drawLink(text, layout, title, onLilies) {
+  const decoder = new TextDecoder();
+  const words = decoder.decode(text);
+  const wide = needsWideGlyphs(words) ? fetchWideGlyphs() : null;
+  if (title.length === 0) return {card: null, wide: await wide};
+  const program = await makerFor(decoder.decode(title), wide);
+  const problems = problemsOf(program, text, layout, title);
+  if (problems.length > 0) return {problems};
+  const logo = withBytes(title, (p, n) => program._vesna_title_logo(p, n));
+  const lilies = onLilies
+    ? withBytes(title, (p, n) => program._vesna_title_picture(p, n, 0, 0))
+    : null;
+  const card = writeCard(
+    text,
+    layout,
+    lilies === null ? null : program.HEAPU8.slice(lilies, lilies + kPictureBytes),
+    null,
+    program.HEAPU8.slice(logo, logo + kLogoBytes),
+    title,
+  );
+  return {card, wide: await wide};
+}
