@@ -94,6 +94,68 @@ std::vector<std::uint8_t> Gd3(const Gd3Tags& t) {
   return gd3;
 }
 
+// The bytes of a file that reached the disk, read back a block at a time.
+class ReadBackBytes {
+ public:
+  explicit ReadBackBytes(const os::OutputFile& file) : file_(file), size_(file.on_disk()) {}
+  std::uint64_t size() const { return size_; }
+  // False past the end, or when it cannot be read.
+  bool At(std::uint64_t at, std::uint8_t& b) {
+    if (at >= size_) return false;
+    if (at < block_at_ || at >= block_at_ + block_.size()) {
+      block_.resize(static_cast<std::size_t>(std::min<std::uint64_t>(1 << 16, size_ - at)));
+      block_at_ = at;
+      if (!file_.ReadBack(at, block_.data(), block_.size())) return false;
+    }
+    b = block_[at - block_at_];
+    return true;
+  }
+
+ private:
+  const os::OutputFile& file_;
+  const std::uint64_t size_;
+  std::vector<std::uint8_t> block_;
+  std::uint64_t block_at_ = 0;
+};
+
+// The commands after the header up to the last whole one, as a player reads them.
+struct WholeCommands {
+  std::uint64_t end = 0;           // the offset after the last
+  std::uint64_t samples = 0;       // the samples they wait
+  std::uint64_t loop_samples = 0;  // of those, from the loop offset on (0: none)
+};
+
+WholeCommands WalkWholeCommands(ReadBackBytes& bytes, std::uint64_t loop_offset) {
+  std::uint64_t at = kHeaderSize;
+  std::uint64_t position = 0;
+  std::uint64_t loop_position = 0;
+  bool loop_reached = false;
+  for (std::uint8_t cmd = 0, low = 0, high = 0; bytes.At(at, cmd);) {
+    if (at == loop_offset) {
+      loop_reached = true;
+      loop_position = position;
+    }
+    std::uint64_t size = 1, waited = 0;
+    if (cmd == kWriteYm3812) {
+      size = 3;
+    } else if (cmd == kWait) {
+      if (!bytes.At(at + 1, low) || !bytes.At(at + 2, high)) break;
+      size = 3;
+      waited = low | high << 8;
+    } else if (cmd == kWait735 || cmd == kWait882) {
+      waited = cmd == kWait735 ? 735 : 882;
+    } else if (cmd >= kWaitShort && cmd < kWaitShort + 16) {
+      waited = cmd - kWaitShort + 1u;
+    } else {
+      break;
+    }
+    if (at + size > bytes.size()) break;
+    at += size;
+    position += waited;
+  }
+  return {at, position, loop_reached ? position - loop_position : 0};
+}
+
 }  // namespace
 
 bool VgmWriter::Open(const std::string& path, std::string& error, const Gd3Tags& tags) {
@@ -166,66 +228,28 @@ bool VgmWriter::PatchHeader(std::uint64_t gd3_at) {
                      patch(kLoopSamples, position_ - loop_position_)));
 }
 
-// After a failed write: the stream that reached the file is walked command by command, cut
-// after the last whole one and ended there (without its GD3 tag), and the header made to say
-// so. position_ is then where it ends.
+// After a failed write: the stream that reached the file is cut after the last whole command
+// and ended there (without its GD3 tag), and the header made to say so. position_ is then where
+// it ends.
 bool VgmWriter::MendAfterFailure() {
-  const std::uint64_t on_disk = file_.on_disk();
-  if (on_disk < kHeaderSize) return false;
-  std::vector<std::uint8_t> block;
-  std::uint64_t block_at = 0;
-  auto byte = [&](std::uint64_t at, std::uint8_t& b) {
-    if (at >= on_disk) return false;
-    if (at < block_at || at >= block_at + block.size()) {
-      block.resize(static_cast<std::size_t>(std::min<std::uint64_t>(1 << 16, on_disk - at)));
-      block_at = at;
-      if (!file_.ReadBack(at, block.data(), block.size())) return false;
-    }
-    b = block[at - block_at];
-    return true;
-  };
-  std::uint64_t at = kHeaderSize;
-  std::uint64_t position = 0;
-  std::uint64_t loop_position = 0;
-  bool loop_reached = false;
-  for (std::uint8_t cmd = 0, low = 0, high = 0; byte(at, cmd);) {
-    if (at == loop_offset_) {
-      loop_reached = true;
-      loop_position = position;
-    }
-    std::uint64_t size = 1, waited = 0;
-    if (cmd == kWriteYm3812) {
-      size = 3;
-    } else if (cmd == kWait) {
-      if (!byte(at + 1, low) || !byte(at + 2, high)) break;
-      size = 3;
-      waited = low | high << 8;
-    } else if (cmd == kWait735 || cmd == kWait882) {
-      waited = cmd == kWait735 ? 735 : 882;
-    } else if (cmd >= kWaitShort && cmd < kWaitShort + 16) {
-      waited = cmd - kWaitShort + 1u;
-    } else {
-      break;
-    }
-    if (at + size > on_disk) break;
-    at += size;
-    position += waited;
-  }
-  if (!file_.Cut(at)) return false;
+  if (file_.on_disk() < kHeaderSize) return false;
+  ReadBackBytes bytes(file_);
+  const WholeCommands whole = WalkWholeCommands(bytes, loop_offset_);
+  if (!file_.Cut(whole.end)) return false;
   const std::uint8_t end = kEnd;
-  const std::uint64_t eof = file_.Mend(at, &end, 1) ? at + 1 : at;
-  const bool loops = loop_reached && position > loop_position;
+  const std::uint64_t eof = file_.Mend(whole.end, &end, 1) ? whole.end + 1 : whole.end;
+  const bool loops = whole.loop_samples > 0;
   auto mend = [&](std::uint64_t field, std::uint64_t v) {
-    std::uint8_t bytes[4];
-    os::PutLe32(bytes, static_cast<std::uint32_t>(v));
-    return file_.Mend(field, bytes, 4);
+    std::uint8_t field_bytes[4];
+    os::PutLe32(field_bytes, static_cast<std::uint32_t>(v));
+    return file_.Mend(field, field_bytes, 4);
   };
   if (!mend(kEofOffset, eof - kEofOffset) || !mend(kGd3Offset, 0) ||
-      !mend(kTotalSamples, position) ||
+      !mend(kTotalSamples, whole.samples) ||
       !mend(kLoopOffset, loops ? loop_offset_ - kLoopOffset : 0) ||
-      !mend(kLoopSamples, loops ? position - loop_position : 0))
+      !mend(kLoopSamples, whole.loop_samples))
     return false;
-  position_ = position;
+  position_ = whole.samples;
   return true;
 }
 
