@@ -13,15 +13,6 @@
 namespace greeting {
 namespace {
 
-bool IsControl(char32_t c) {
-  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
-}
-
-// Variation selectors ask for a character's text or emoji look (❤ and ❤️); the intro has one.
-bool IsVariationSelector(char32_t c) {
-  return c >= 0xFE00 && c <= 0xFE0F;
-}
-
 // A glyph whose bottom row is not blank would be repeated up the screen by the scroller
 // wherever the lines after it are shorter, and for ever after the last line.
 bool LeavesTrail(std::span<const std::uint8_t> font, std::uint8_t byte) {

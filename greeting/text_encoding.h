@@ -26,6 +26,16 @@ DecodedText DecodeText(std::span<const std::uint8_t> file);
 // `c` written in UTF-8.
 std::string Utf8(char32_t c);
 
+// The C0 and C1 control characters, DEL among them.
+inline bool IsControl(char32_t c) {
+  return c < 0x20 || (c >= 0x7F && c <= 0x9F);
+}
+
+// Variation selectors ask for a character's text or emoji look (❤ and ❤️); the intro has one.
+inline bool IsVariationSelector(char32_t c) {
+  return c >= 0xFE00 && c <= 0xFE0F;
+}
+
 // Why the whole file is no text to convert (a picture, a document, a text in another
 // encoding), or nothing when it is to be converted character by character.
 std::optional<Problem> NotATextProblem(std::span<const std::uint8_t> file);

@@ -14,7 +14,7 @@ constexpr int kScreenWidth = 320;
 std::string Shown(char32_t c) {
   char code[16];
   std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(c));
-  if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) return code;
+  if (IsControl(c)) return code;
   return "'" + Utf8(c) + "' (" + code + ")";
 }
 
@@ -43,7 +43,7 @@ bool SplitTitle(std::string_view title, std::vector<std::u32string>& lines, std:
       problem = "the title is not UTF-8";
       return false;
     }
-    if (c >= 0xFE00 && c <= 0xFE0F) continue;  // a text or emoji look asked for
+    if (IsVariationSelector(c)) continue;
     std::size_t marks = 0;
     while (marks < kMaxMarks && i + 1 + marks < text.characters.size() &&
            IsCombiningMark(text.characters[i + 1 + marks]))
@@ -54,7 +54,7 @@ bool SplitTitle(std::string_view title, std::vector<std::u32string>& lines, std:
         i += marks;
       }
     }
-    if (c < 0x20 || (c >= 0x7F && c <= 0x9F)) {
+    if (IsControl(c)) {
       problem = "the title holds " + Shown(c) + ", a control character";
       return false;
     }
