@@ -138,7 +138,7 @@ function pictureChoice(item) {
   });
   radio.addEventListener('change', () => useShelfPicture(item.name));
   const thumbnail = Object.assign(document.createElement('img'), {
-    src: `shelf/${item.name}.bmp`,
+    src: `shelf/${item.name}-thumb.bmp`,
     alt: '',
     width: 320,
     height: 200,
