@@ -5,6 +5,14 @@
 
 #include "pc/opl2/registers.h"
 
+// On x86-64 the run's loops are also built for the v3 level (AVX2, BMI2), the copy chosen when
+// the program starts: a lone voice renders a quarter faster so, the tune a few per cent.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+#define VESNA_OPL2_CLONES gnu::target_clones("arch=x86-64-v3", "default")
+#else
+#define VESNA_OPL2_CLONES
+#endif
+
 namespace pc::opl2 {
 namespace {
 
@@ -345,8 +353,10 @@ std::uint32_t Chip::SilentChannels() const {
 // the rest. The loop holds each phase in the top 19 bits of a word, so the wave index is its top
 // ten bits and the feedback, multiplied up there (by 0 at FB 0) with the bits below its point
 // cleared, is added to it before they are taken. Silent channels' rows are filled apart.
-std::uint32_t Chip::RunModulators(std::size_t n, const Attenuations& attenuation,
-                                  Modulations& modulation, std::uint32_t silent) {
+[[VESNA_OPL2_CLONES]] std::uint32_t Chip::RunModulators(std::size_t n,
+                                                        const Attenuations& attenuation,
+                                                        Modulations& modulation,
+                                                        std::uint32_t silent) {
   std::uint32_t still = 0;
   Phases phases;
   std::uint32_t feedback_scale[kChannels];
@@ -417,8 +427,8 @@ void Chip::RunInterleaved(std::size_t n, const Phases& phases, const std::uint32
 // One chain alone can hide nothing behind it, so each sample's wait is kept short: the last two
 // outputs stay in registers, the feedback is shifted into place as the chip shifts it, and each
 // sample's attenuation picks its part of the output table before the wave entry arrives.
-void Chip::RunOneModulator(int ch, std::size_t n, const std::uint16_t* levels,
-                           std::int32_t* row) const {
+[[VESNA_OPL2_CLONES]] void Chip::RunOneModulator(int ch, std::size_t n, const std::uint16_t* levels,
+                                                 std::int32_t* row) const {
   const Operator& mod = modulator(ch);
   const Channel& c = channels_[ch];
   const std::uint16_t* wave = mod.wave;
@@ -515,9 +525,10 @@ void Chip::AddSilentCarrier(int ch, std::size_t n, const std::int32_t* m, bool m
 
 // Channels 6-8's carriers go to `late`, heard a sample later. In additive connection the
 // modulator is heard as well and moves its carrier not at all.
-void Chip::AddCarriers(std::size_t n, const Attenuations& attenuation,
-                       const Modulations& modulation, std::uint32_t silent, std::uint32_t still,
-                       std::int32_t* now, std::int32_t* late) {
+[[VESNA_OPL2_CLONES]] void Chip::AddCarriers(std::size_t n, const Attenuations& attenuation,
+                                             const Modulations& modulation, std::uint32_t silent,
+                                             std::uint32_t still, std::int32_t* now,
+                                             std::int32_t* late) {
   static constexpr std::int32_t kUnmoved[kLongestRun] = {};
   for (int ch = 0; ch < kChannels; ++ch) {
     const std::int32_t* m = modulation[ch] + 2;
@@ -548,7 +559,7 @@ void Chip::MoveOn(std::size_t n) {
 }
 
 // The attenuation rows for the next n samples.
-void Chip::TrackEnvelopes(std::size_t n) {
+[[VESNA_OPL2_CLONES]] void Chip::TrackEnvelopes(std::size_t n) {
   for (int k = 0; k < 2 * kChannels; ++k) {
     Operator& op = ops_[k];
     std::uint16_t* row = attenuation_[k];
@@ -565,7 +576,7 @@ void Chip::TrackEnvelopes(std::size_t n) {
 
 // n samples as Step renders them one by one, for a run with no key event pending, rhythm mode
 // off and the LFO's output still: every operator's step and the tremolo hold throughout.
-void Chip::RenderRun(std::int16_t* out, std::size_t n) {
+[[VESNA_OPL2_CLONES]] void Chip::RenderRun(std::int16_t* out, std::size_t n) {
   TrackEnvelopes(n);
   const std::uint32_t silent = SilentChannels();
   Modulations modulation;
