@@ -266,7 +266,11 @@ async function phone(browser, origin) {
     userAgent: '',
   });
   await page.goto(`${origin}/index.html`);
-  assert.equal(await page.$eval('#fullscreen', (b) => b.textContent), 'Full window');
+  // The label is worded once the page's language has come, which may be after the load.
+  await page.waitForFunction(
+    () => document.querySelector('#fullscreen').textContent === 'Full window',
+    {timeout: 10_000},
+  );
   await page.tap('#fullscreen');
   const stage = await (await page.$('#stage')).boundingBox();
   assert.ok(
