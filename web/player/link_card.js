@@ -2,11 +2,10 @@
 // the maker's module makes of the link, as the maker page makes one, since the player's own
 // module goes without the title's fonts and code, so its first load stays light; words two cells
 // wide take the table of their glyphs. This module, the maker's and the files are fetched only
-// for such a link.
+// for such a link, the maker's module only for a title.
 import {fetchTitleFile, fetchWideGlyphs, needsWideGlyphs, titleFilesFor} from '../drawn_with.js';
 import {writeCard} from '../maker/card.js';
 import {useProgram, withBytes} from '../maker/page.js';
-import createVesnaMaker from '../vesna_maker.js';
 
 const kLogoBytes = 64000;
 const kPictureBytes = 65078;
@@ -19,6 +18,7 @@ async function makerFor(title, wide) {
     printErr: () => {},
     locateFile: (name) => new URL(`../${name}`, import.meta.url).href,
   };
+  const {default: createVesnaMaker} = await import('../vesna_maker.js');
   await createVesnaMaker(program);
   useProgram(program);
   const hand = async (fetching, room) => {
@@ -45,7 +45,7 @@ function problemsOf(program, text, layout, title) {
       const [row, column, what] = line.split('\t');
       return row === '0' ? `/greeting.txt: ${what}` : `/greeting.txt:${row}:${column}: ${what}`;
     });
-  if (title.length > 0) {
+  if (title !== null) {
     const problem = program.UTF8ToString(
       withBytes(title, (p, n) => program._vesna_check_title(p, n)),
     );
@@ -54,23 +54,25 @@ function problemsOf(program, text, layout, title) {
   return lines;
 }
 
-// What the link's words (UTF-8), laid out by `layout` (1 wraps, 2 centres), and its title
-// (UTF-8, maybe empty) are drawn with: {card, wide}, the card carrying the title in the logo and,
-// unless the link names a picture of its own (`onLilies` false), in the lilies' caption (null
-// without a title), and the glyphs two cells wide the words need (null when they need none); or
-// {problems}, the lines the program would refuse them with.
-export async function drawLink(text, layout, title, onLilies) {
+// What the link's words (UTF-8) and its title (UTF-8 or null) are drawn with: {card, wide}, the
+// card carrying the title in the logo and, unless the link names a picture of its own, in the
+// lilies' caption (null without a title), and the glyphs two cells wide the words need (null
+// when they need none); {problems}, the lines the program would refuse them with; or null when
+// they need nothing beyond the intro's own font. Null too when the files cannot be fetched: the
+// words then play without the title, as far as the intro's own font goes.
+export async function drawLink(fragment, text, title) {
   const decoder = new TextDecoder();
   const words = decoder.decode(text);
   const wide = needsWideGlyphs(words) ? fetchWideGlyphs() : null;
-  if (title.length === 0) return {card: null, wide: await wide};
+  if (title === null) return wide === null ? null : {card: null, wide: await wide};
+  const layout = (fragment.has('nowrap') ? 0 : 1) | (fragment.has('center') ? 2 : 0);
   const program = await makerFor(decoder.decode(title), wide);
   const problems = problemsOf(program, text, layout, title);
   if (problems.length > 0) return {problems};
   const logo = withBytes(title, (p, n) => program._vesna_title_logo(p, n));
-  const lilies = onLilies
-    ? withBytes(title, (p, n) => program._vesna_title_picture(p, n, 0, 0))
-    : null;
+  const lilies = fragment.has('picture')
+    ? null
+    : withBytes(title, (p, n) => program._vesna_title_picture(p, n, 0, 0));
   const card = writeCard(
     text,
     layout,

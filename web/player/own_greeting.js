@@ -22,7 +22,13 @@ export async function ownGreeting(offline, params) {
       const text = fromBase64Url(fragment.get('text'));
       let title = fragment.has('title') ? fromBase64Url(fragment.get('title')) : null;
       if (title?.length === 0) title = null;
-      const drawn = await drawnWith(fragment, text, title);
+      // Named at run time, so that the single file's bundle leaves the maker's module out.
+      const drawn =
+        title !== null || kMayNeedMore.test(new TextDecoder().decode(text))
+          ? await import(new URL('./link_card.js', import.meta.url).href)
+              .then(({drawLink}) => drawLink(fragment, text, title))
+              .catch(() => null)
+          : null;
       if (drawn?.problems)
         return {files: {}, options: [], damaged: false, problems: drawn.problems};
       wide = drawn?.wide ?? null;
@@ -54,22 +60,4 @@ export async function ownGreeting(offline, params) {
     return {files: {}, options: [], damaged: true};
   }
   return {files, options, wide, damaged: false};
-}
-
-// What a link with a title, or with words two cells wide, is drawn with (link_card.js):
-// {card, wide} or {problems}; null for any other link, and when they cannot be fetched (its words
-// then play without the title, as far as the intro's own font goes).
-async function drawnWith(fragment, text, title) {
-  const words = new TextDecoder().decode(text);
-  if (title === null && !kMayNeedMore.test(words)) return null;
-  try {
-    // Named at run time, so that the single file's bundle leaves the maker's module out.
-    const site = (path) => import(new URL(path, import.meta.url).href);
-    if (title === null && !(await site('../drawn_with.js')).needsWideGlyphs(words)) return null;
-    const {drawLink} = await site('./link_card.js');
-    const layout = (fragment.has('nowrap') ? 0 : 1) | (fragment.has('center') ? 2 : 0);
-    return await drawLink(text, layout, title ?? new Uint8Array(0), !fragment.has('picture'));
-  } catch {
-    return null;
-  }
 }
