@@ -6,8 +6,10 @@
 #include "pc/opl2/registers.h"
 
 // On x86-64 the run's loops are also built for the v3 level (AVX2, BMI2), the copy chosen when
-// the program starts: a lone voice renders a quarter faster so, the tune a few per cent.
-#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__)
+// the program starts: a lone voice renders a quarter faster so, the tune a few per cent. Not
+// under ThreadSanitizer, whose instrumented choice would run before its runtime is set up.
+#if defined(__x86_64__) && defined(__GNUC__) && !defined(__clang__) && defined(__ELF__) && \
+    !defined(__SANITIZE_THREAD__)
 #define VESNA_OPL2_CLONES gnu::target_clones("arch=x86-64-v3", "default")
 #else
 #define VESNA_OPL2_CLONES
