@@ -101,6 +101,8 @@ struct Operator {
     const std::uint16_t* w = wave;  // held, as writes to `sum` could alias the members
     const std::uint32_t s = step;
     std::uint32_t p = phase;
+    // Four samples a turn: a sample is a dozen instructions, a third of them the loop's own.
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint32_t index = (p >> kPhaseToWave) + static_cast<std::uint32_t>(modulation[i]);
       sum[i] += WaveOutput(t, w[index & 0x3FF], levels[i]);
@@ -116,6 +118,7 @@ struct Operator {
     const std::uint16_t* w = wave;
     const std::uint32_t s = step;
     std::uint32_t p = phase;
+#pragma GCC unroll 4
     for (std::size_t i = 0; i < n; ++i) {
       const std::uint32_t index = (p >> kPhaseToWave) + static_cast<std::uint32_t>(modulation[i]);
       sum[i] += heard[w[index & 0x3FF]];
