@@ -490,10 +490,8 @@ const kPlayerStart = [
   'player/sound_output.js',
   'player/taps.js',
   'video/video.js',
-  'engine_worker.js',
-  'engine.js',
+  'engine_worker.js', // with the engine and vesna.js inside
   'sound.js',
-  'vesna.js',
   'vesna.wasm',
 ];
 const kPlayerBudget = 200 * 1024;
