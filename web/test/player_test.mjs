@@ -331,16 +331,28 @@ async function smoothness(browser, origin, tools, rate) {
 // service worker, installed after the first frame, keeps what the page has loaded from the
 // browser's cache (the server answers "not modified") and fetches only the rest of the site, the
 // maker's program among it, and the manifests name icons of 192 and 512 pixels, one maskable.
+// Before the first frame come only the files whose weight is held below, within the same
+// budget as they are sent: on a slow link the wait for the first frame is theirs.
 async function firstVisit(browser, origin, {server}) {
   const downloads = new Map();
+  const bytes = new Map(); // of each path's last answer, as sent (gzip, as the browser asks)
+  const sentAt = new Map(); // when each path's first whole answer had gone, on Date's clock
   const count = (request, response) => {
+    const end = response.end.bind(response);
+    response.end = (body, ...rest) => {
+      if (body?.length !== undefined) bytes.set(new URL(request.url, origin).pathname, body.length);
+      return end(body, ...rest);
+    };
     response.on('finish', () => {
       const path = new URL(request.url, origin).pathname;
-      if (response.statusCode === 200) downloads.set(path, (downloads.get(path) ?? 0) + 1);
+      if (response.statusCode !== 200) return;
+      downloads.set(path, (downloads.get(path) ?? 0) + 1);
+      if (!sentAt.has(path)) sentAt.set(path, Date.now());
     });
   };
   server.on('request', count);
   const context = await browser.createBrowserContext();
+  let sent = 0;
   try {
     const page = await context.newPage();
     await page.goto(`${origin}/index.html`);
@@ -350,6 +362,18 @@ async function firstVisit(browser, origin, {server}) {
       !beforeWorker.has('/vesna_maker.wasm'),
       'the maker waits until the first frame is up',
     );
+    // What a slow network waits for before the first frame: the files the weight is held to
+    // and no others. The service worker, registered at the first frame, may have fetched some
+    // since: what came before is what had gone by the page's moment of the frame.
+    const frameAt = await page.evaluate(
+      () => performance.timeOrigin + performance.getEntriesByName('vesna-first-frame')[0].startTime,
+    );
+    const beforeFrame = [...sentAt].filter(([, at]) => at <= frameAt).map(([path]) => path);
+    const expected = new Set([...kPlayerStart.map((file) => `/${file}`), '/sw.js']); // as it goes up
+    const others = beforeFrame.filter((path) => !expected.has(path));
+    assert.deepEqual(others, [], 'the first frame waits for no other file');
+    sent = beforeFrame.reduce((sum, path) => sum + (bytes.get(path) ?? 0), 0);
+    assert.ok(sent < kPlayerBudget, `${(sent / 1024).toFixed(1)} KiB came before the first frame`);
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
     });
@@ -370,8 +394,10 @@ async function firstVisit(browser, origin, {server}) {
     await context.close();
   }
   console.log(
-    `ok: a first visit downloads each of its ${downloads.size} files once, the service worker ` +
-      'after the first frame, and both pages are installable apps with 192, 512 and maskable icons',
+    `ok: a first visit downloads each of its ${downloads.size} files once, before its first ` +
+      `frame only the ${kPlayerStart.length} files the weight counts (${(sent / 1024).toFixed(1)} ` +
+      'KiB as sent), the service worker after it, and both pages are installable apps with 192, ' +
+      '512 and maskable icons',
   );
 }
 
