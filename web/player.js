@@ -65,7 +65,7 @@ function receive(data) {
   switch (data.type) {
     case 'ready':
       chipRate = data.sampleRate;
-      return params.has('test') ? runTest() : offerStart();
+      return words.then(() => (params.has('test') ? runTest() : offerStart()));
     case 'problem':
       return problems.push(data.line);
     case 'failed':
@@ -313,11 +313,14 @@ window.vesnaStats = (reset = false) =>
 
 $('fullscreen').addEventListener('click', toggleFullscreen);
 // The page in the visitor's language before anything is offered in words.
-await startLanguage(params.has('test') ? null : $('languages'), () => {
+const words = startLanguage(params.has('test') ? null : $('languages'), () => {
   if (!start.disabled) start.textContent = t(touch ? 'player.tap' : 'player.click');
   if (!document.documentElement.requestFullscreen)
     $('fullscreen').textContent = t('player.fullWindow');
 });
+// The program loads while the words do.
+openEngine();
+await words;
 start.textContent = t('player.loading');
 if (!document.documentElement.requestFullscreen)
   $('fullscreen').textContent = t('player.fullWindow');
@@ -332,4 +335,3 @@ if (offline === null) {
 } else {
   $('video-open').hidden = true;
 }
-openEngine();
