@@ -2,7 +2,8 @@
 // picture and tune vesna --list names, copied from the program's data into SITE/shelf/ as the
 // maker and the player fetch them (a picture NAME.bmp and NAME-bare.bmp, where a title goes,
 // with NAME-thumb.bmp at half the size for the maker's choice; a tune NAME.rad), and
-// SITE/shelf/index.json listing them in the catalogue's order, the intro's own marked builtIn.
+// SITE/shelf/index.json listing them in the catalogue's order with the CRC-32 of each item's
+// bytes, the intro's own marked builtIn.
 #include <algorithm>
 #include <array>
 #include <cstdint>
@@ -14,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "base/crc32.h"
 #include "data/shelf.h"
 
 namespace {
@@ -136,10 +138,12 @@ bool LayOut(const std::string& data_dir, const std::string& site_dir) {
     for (const auto& [from, to] : FilesOf(e))
       if (!Copy(data + from, shelf + to)) return false;
     if (index.size() > 2) index += ",\n";
+    // The CRC-32 of the item's bytes, by which the maker knows it again in a card.
+    const std::uint32_t crc = base::Crc32(Read(data + FilesOf(e).front().first));
     index += std::string("  {\"kind\": \"") +
              (e.kind == data::ShelfKind::kPicture ? "picture" : "tune") + "\", \"name\": \"" +
              std::string(e.name) + "\", \"description\": " + Quoted(e.description) +
-             (e.intros_own ? ", \"builtIn\": true}" : "}");
+             ", \"crc\": " + std::to_string(crc) + (e.intros_own ? ", \"builtIn\": true}" : "}");
   }
   std::ofstream out(shelf + "index.json");
   out << index << "\n]\n";

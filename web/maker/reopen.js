@@ -3,7 +3,7 @@ import {t} from '../i18n.js';
 import {fromBase64Url} from '../base64url.js';
 import {$, decoder, program, state, verdict, withBytes} from './page.js';
 import {preview} from './preview.js';
-import {chooseFromShelf, leaveShelfPicture, showTuneChoice} from './shelf.js';
+import {chooseFromShelf, leaveShelfPicture, recogniseShelfItems, showTuneChoice} from './shelf.js';
 import {checkTitle, reopenTitle} from './title.js';
 import {checkText} from './words.js';
 
@@ -50,6 +50,7 @@ export function openCard(bytes, name) {
   $('builtin-tune').hidden = state.tune === null;
   verdict('tune-verdict', state.tune ? t('tune.ofCard', {name}) : '', true);
   verdict('open-verdict', t('open.opened', {name}), true);
+  recogniseShelfItems();
   preview.steps = 0;
   preview.start = performance.now();
   checkText();

@@ -182,6 +182,31 @@ function tuneChoice(item) {
 
 let builtInPicture = ''; // the lilies' name, whose choice is the page's own
 let builtInTune = '';
+let shelfItems = []; // the index's items
+
+// CRC-32 as zlib computes it, as the index gives it for each item.
+function crc32(bytes) {
+  let crc = -1;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; ++k) crc = (crc >>> 1) ^ (0xedb88320 & -(crc & 1));
+  }
+  return (crc ^ -1) >>> 0;
+}
+
+// A card's picture or tune that is one of the shelf's is chosen again as that item, so that
+// the link names it (a picture with a title of her own in its caption stays the card's).
+export function recogniseShelfItems() {
+  for (const [kind, bytes] of [
+    ['picture', state.picture],
+    ['tune', state.tune],
+  ]) {
+    if (bytes === null) continue;
+    const crc = crc32(bytes);
+    const item = shelfItems.find((i) => i.kind === kind && !i.builtIn && i.crc === crc);
+    if (item) chooseFromShelf(kind, item.name);
+  }
+}
 
 // Fills the picture and tune choices from the shelf's index; the lilies stay the first
 // picture, and where the index cannot be fetched they and the built-in tune are what there is.
@@ -195,6 +220,7 @@ export async function fillShelf() {
     verdict('picture-verdict', t('shelf.cannotFetch', {why: e.message}), false);
     return;
   }
+  shelfItems = items;
   const pictures = items.filter((item) => item.kind === 'picture');
   builtInPicture = pictures.find((item) => item.builtIn)?.name ?? '';
   builtInTune = items.find((item) => item.kind === 'tune' && item.builtIn)?.name ?? '';

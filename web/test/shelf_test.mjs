@@ -2,7 +2,7 @@
 // --list names; a picture and a tune chosen with a tap reach the preview (its frame is one of
 // the native run's with --picture NAME --tune NAME), the card (their bytes) and the link (by
 // name), which the player fetches and plays as natively, every frame and the sound; the one-file
-// page carries the card; the link opens back in the maker with them chosen; a play button
+// page carries the card; the link and the card open back in the maker with them chosen; a play button
 // plays the tune's first seconds.
 import assert from 'node:assert/strict';
 import {execFileSync} from 'node:child_process';
@@ -93,17 +93,26 @@ async function linkPlays(browser, tools, link, run, name) {
   await page.close();
 }
 
-async function linkReopens(browser, origin, tools, link) {
+// The link, and the card, open back in the maker with the shelf's picture and tune chosen.
+async function reopens(browser, origin, tools, link, card) {
   const page = await tools.openPage(browser, link.replace('index.html', 'maker.html'));
   await page.waitForSelector('body[data-ready]');
-  await page.waitForFunction(
-    (p, t) =>
-      document.getElementById(`picture-${p}`).checked &&
-      document.getElementById(`tune-${t}`).checked,
-    {timeout: 30_000},
-    kPicture,
-    kTune,
-  );
+  const chosen = () =>
+    page.waitForFunction(
+      (p, t) =>
+        document.getElementById(`picture-${p}`).checked &&
+        document.getElementById(`tune-${t}`).checked,
+      {timeout: 30_000},
+      kPicture,
+      kTune,
+    );
+  await chosen();
+  await page.click('#use-lilies + img');
+  await page.click(`#tune-vesna-name`);
+  const file = join(tools.scratch, 'shelf.vesna');
+  writeFileSync(file, card);
+  await (await page.$('#open-card')).uploadFile(file);
+  await chosen();
   await page.close();
 }
 
@@ -126,9 +135,9 @@ async function singleFileCarries(browser, origin, tools) {
 }
 
 export async function shelfTests(browser, origin, tools) {
-  const {link, run} = await shelfInMaker(browser, origin, tools, 'Chromium');
+  const {link, card, run} = await shelfInMaker(browser, origin, tools, 'Chromium');
   await linkPlays(browser, tools, link, run, 'Chromium');
-  await linkReopens(browser, origin, tools, link);
+  await reopens(browser, origin, tools, link, card);
   await singleFileCarries(browser, origin, tools);
   await withFirefox('the shelf in Firefox', async (firefox) => {
     const chosen = await shelfInMaker(firefox, origin, tools, 'Firefox', run);
