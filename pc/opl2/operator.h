@@ -135,13 +135,11 @@ struct Operator {
   static constexpr std::size_t kFillSpan = 8;
   void RunEnvelope(std::uint32_t counter, std::uint32_t tremolo_level, std::size_t n,
                    std::uint16_t* levels) {
+    if (RunSlowDecay(counter, tremolo_level, n, levels)) return;
     std::size_t i = 0;
     while (true) {
       const std::size_t still = std::min<std::size_t>(n - i, envelope.StillFor(counter + i));
-      std::uint16_t span[kFillSpan];
-      std::fill_n(span, kFillSpan, attenuation);
-      for (std::size_t j = 0; j < still; j += kFillSpan)
-        std::memcpy(levels + i + j, span, sizeof span);
+      FillHeld(levels + i, still);
       i += still;
       if (i == n) return;
       levels[i] = attenuation;
@@ -150,6 +148,40 @@ struct Operator {
       if (envelope.level != before) Refresh(tremolo_level);
       ++i;
     }
+  }
+
+ private:
+  // The first `count` entries of `levels` (and up to kFillSpan - 1 more) get the attenuation.
+  void FillHeld(std::uint16_t* levels, std::size_t count) const {
+    std::uint16_t span[kFillSpan];
+    std::fill_n(span, kFillSpan, attenuation);
+    for (std::size_t j = 0; j < count; j += kFillSpan) std::memcpy(levels + j, span, sizeof span);
+  }
+
+  // Most rows that move are a decay at a rate below 48, which steps on multiples of its period
+  // only. When the run's steps cannot reach the sustain level, the stage stays and each step
+  // adds 0 or 1, so the row goes a period at a time with nothing else to look at. False (and
+  // nothing done) otherwise.
+  bool RunSlowDecay(std::uint32_t counter, std::uint32_t tremolo_level, std::size_t n,
+                    std::uint16_t* levels) {
+    const unsigned high = envelope.decay_rate >> 2;
+    if (envelope.stage != Stage::kDecay || high == 0 || high >= 12) return false;
+    const std::uint32_t period = 1u << (12 - high);
+    const std::uint32_t first = -counter & (period - 1);
+    const auto count = static_cast<std::uint32_t>(n);
+    const std::uint32_t steps = first < count ? (count - first - 1) / period + 1 : 0;
+    if (envelope.level + steps >= envelope.sustain_level) return false;
+    std::uint32_t i = 0;
+    for (std::uint32_t at = first; at < count; at += period) {
+      FillHeld(levels + i, at + 1 - i);  // a step shows from the sample after it
+      i = at + 1;
+      const std::uint32_t up = EnvelopeIncrement(envelope.decay_rate, counter + at);
+      if (up == 0) continue;
+      envelope.level = static_cast<std::uint16_t>(envelope.level + up);
+      Refresh(tremolo_level);
+    }
+    FillHeld(levels + i, count - i);
+    return true;
   }
 };
 
