@@ -77,12 +77,12 @@ CommandLine::CommandLine(const std::string& opening, const std::string& closing)
 
 CommandLine::~CommandLine() = default;
 
-void CommandLine::Flag(const std::string& names, bool& set, const std::string& help) {
+void CommandLine::Flag(const std::string& names, bool& set, const char* help) {
   parser_->add_flag(names, set, help)->group(section_);
 }
 
-void CommandLine::Value(const std::string& name, const std::string& value_name,
-                        const std::string& help, Take take) {
+void CommandLine::Value(const std::string& name, const std::string& value_name, const char* help,
+                        Take take) {
   parser_
       ->add_option_function<std::string>(
           name,
@@ -95,8 +95,8 @@ void CommandLine::Value(const std::string& name, const std::string& value_name,
       ->group(section_);
 }
 
-void CommandLine::Repeated(const std::string& name, const std::string& value_name,
-                           const std::string& help, Take take) {
+void CommandLine::Repeated(const std::string& name, const std::string& value_name, const char* help,
+                           Take take) {
   parser_
       ->add_option_function<std::vector<std::string>>(
           name,

@@ -27,15 +27,16 @@ class CommandLine {
 
   // Begins a part of the help; the options declared next are listed under `title`.
   void Section(const std::string& title);
-  // `names`: "--mute" or "-h,--help".
-  void Flag(const std::string& names, bool& set, const std::string& help);
+  // `names`: "--mute" or "-h,--help". `help` is the option's line in the help, as the
+  // declaration spells it: the page, which never prints the help, passes it on to nothing, so
+  // its program goes without the words.
+  void Flag(const std::string& names, bool& set, const char* help);
   // An option with one value, written in the help as `name value_name`.
-  void Value(const std::string& name, const std::string& value_name, const std::string& help,
-             Take take);
+  void Value(const std::string& name, const std::string& value_name, const char* help, Take take);
   void Path(const std::string& name, const std::string& value_name, std::string& path,
-            const std::string& help);
+            const char* help);
   // An option that may be given again, each value taken in turn.
-  void Repeated(const std::string& name, const std::string& value_name, const std::string& help,
+  void Repeated(const std::string& name, const std::string& value_name, const char* help,
                 Take take);
   // The arguments that are no option's, in order.
   void Operands(std::vector<std::string>& operands);

@@ -14,7 +14,7 @@ void CommandLine::Keep(const std::string& problem) {
 }
 
 void CommandLine::Path(const std::string& name, const std::string& value_name, std::string& path,
-                       const std::string& help) {
+                       const char* help) {
   Value(name, value_name, help, [&path](const std::string& value) {
     path = value;
     return std::string();

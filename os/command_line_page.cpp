@@ -49,17 +49,15 @@ CommandLine::CommandLine(const std::string& opening, const std::string& closing)
 
 CommandLine::~CommandLine() = default;
 
-void CommandLine::Flag(const std::string& names, bool& set, const std::string&) {
+void CommandLine::Flag(const std::string& names, bool& set, const char*) {
   parser_->options.push_back({Names(names), Parser::Kind::kFlag, &set, nullptr});
 }
 
-void CommandLine::Value(const std::string& name, const std::string&, const std::string&,
-                        Take take) {
+void CommandLine::Value(const std::string& name, const std::string&, const char*, Take take) {
   parser_->options.push_back({{name}, Parser::Kind::kValue, nullptr, std::move(take)});
 }
 
-void CommandLine::Repeated(const std::string& name, const std::string&, const std::string&,
-                           Take take) {
+void CommandLine::Repeated(const std::string& name, const std::string&, const char*, Take take) {
   parser_->options.push_back({{name}, Parser::Kind::kRepeated, nullptr, std::move(take)});
 }
 

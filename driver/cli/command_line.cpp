@@ -95,7 +95,7 @@ SIGTERM or SIGHUP stopped the run (every file is then complete up to that moment
 // A two-way option setting `field` to `second_value` when its value is `second`.
 template <class T>
 void Choice(CommandLine& line, const std::string& name, const char* first, const char* second,
-            T& field, T first_value, T second_value, const std::string& help) {
+            T& field, T first_value, T second_value, const char* help) {
   line.Value(name, std::string(first) + "|" + second, help, [=, &field](const std::string& value) {
     bool chosen = false;
     std::string problem = ParseChoice(name, value, first, second, chosen);
@@ -130,10 +130,11 @@ void DeclareGreeting(CommandLine& line, GreetingFiles& g, Named& named) {
   line.Flag("--center", g.text_options.center,
             "put each line of the text in the middle of the screen");
   line.Path("--picture", "FILE|NAME", g.picture,
-            "your photo (PNG, JPEG or BMP) instead of the lilies, scaled to fill the 4:3 screen "
-            "and reduced to 255 colours; or one of the built-in pictures by name (" +
-                data::ShelfNames(data::ShelfKind::kPicture) +
-                ": --list says what each shows), where no file has that name");
+            ("your photo (PNG, JPEG or BMP) instead of the lilies, scaled to fill the 4:3 screen "
+             "and reduced to 255 colours; or one of the built-in pictures by name (" +
+             data::ShelfNames(data::ShelfKind::kPicture) +
+             ": --list says what each shows), where no file has that name")
+                .c_str());
   greeting::PictureOptions& p = g.picture_options;
   Choice(line, "--picture-fit", "crop", "pad", p.fit, greeting::Fit::kCrop, greeting::Fit::kPad,
          "crop a picture of another shape (default) or show it whole on black bars");
@@ -161,10 +162,11 @@ void DeclareGreeting(CommandLine& line, GreetingFiles& g, Named& named) {
   line.Flag("--title-on-picture", g.title_on_picture,
             "draw the title on your own --picture as well");
   line.Path("--tune", "FILE.rad|NAME", g.tune,
-            "a Reality AdLib Tracker 1.0 module instead of the built-in tune; or one of the "
-            "built-in tunes by name (" +
-                data::ShelfNames(data::ShelfKind::kTune) +
-                ": --list says what each is), where no file has that name");
+            ("a Reality AdLib Tracker 1.0 module instead of the built-in tune; or one of the "
+             "built-in tunes by name (" +
+             data::ShelfNames(data::ShelfKind::kTune) +
+             ": --list says what each is), where no file has that name")
+                .c_str());
   line.Path("--save-card", "FILE.vesna", g.save_card,
             "keep the text, title, picture and tune in use in one file and exit");
   line.Path("--card", "FILE.vesna", g.card,
