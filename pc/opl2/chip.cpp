@@ -570,7 +570,8 @@ void Chip::MoveOn(std::size_t n) {
       std::fill_n(row, kLongestRun, op.attenuation);
       row_value_[k] = op.attenuation;
     } else {
-      op.RunEnvelope(envelope_counter_, tremolo_, n, row);
+      if (!op.RunSlowDecay(envelope_counter_, tremolo_, n, row))
+        op.RunEnvelope(envelope_counter_, tremolo_, n, row);
       row_value_[k] = kMixed;
     }
   }

@@ -135,7 +135,6 @@ struct Operator {
   static constexpr std::size_t kFillSpan = 8;
   void RunEnvelope(std::uint32_t counter, std::uint32_t tremolo_level, std::size_t n,
                    std::uint16_t* levels) {
-    if (RunSlowDecay(counter, tremolo_level, n, levels)) return;
     std::size_t i = 0;
     while (true) {
       const std::size_t still = std::min<std::size_t>(n - i, envelope.StillFor(counter + i));
@@ -150,18 +149,10 @@ struct Operator {
     }
   }
 
- private:
-  // The first `count` entries of `levels` (and up to kFillSpan - 1 more) get the attenuation.
-  void FillHeld(std::uint16_t* levels, std::size_t count) const {
-    std::uint16_t span[kFillSpan];
-    std::fill_n(span, kFillSpan, attenuation);
-    for (std::size_t j = 0; j < count; j += kFillSpan) std::memcpy(levels + j, span, sizeof span);
-  }
-
-  // Most rows that move are a decay at a rate below 48, which steps on multiples of its period
-  // only. When the run's steps cannot reach the sustain level, the stage stays and each step
-  // adds 0 or 1, so the row goes a period at a time with nothing else to look at. False (and
-  // nothing done) otherwise.
+  // RunEnvelope's work for most rows that move, cheaper: a decay at a rate below 48 steps on
+  // multiples of its period only, and when the run's steps cannot reach the sustain level the
+  // stage stays and each step adds 0 or 1, so the row goes a period at a time with nothing else
+  // to look at. False (and nothing done) otherwise.
   bool RunSlowDecay(std::uint32_t counter, std::uint32_t tremolo_level, std::size_t n,
                     std::uint16_t* levels) {
     const unsigned high = envelope.decay_rate >> 2;
@@ -182,6 +173,14 @@ struct Operator {
     }
     FillHeld(levels + i, count - i);
     return true;
+  }
+
+ private:
+  // The first `count` entries of `levels` (and up to kFillSpan - 1 more) get the attenuation.
+  void FillHeld(std::uint16_t* levels, std::size_t count) const {
+    std::uint16_t span[kFillSpan];
+    std::fill_n(span, kFillSpan, attenuation);
+    for (std::size_t j = 0; j < count; j += kFillSpan) std::memcpy(levels + j, span, sizeof span);
   }
 };
 
