@@ -388,6 +388,8 @@ std::uint32_t Chip::SilentChannels() const {
   }
   if (sounding == 1) {
     RunOneModulator(last_sounding, n, levels[0], rows[0]);
+  } else if (sounding == kChannels) {
+    RunInterleaved<kChannels>(n, phases, feedback_scale, waves, ModulatorLevels{attenuation}, rows);
   } else {
     // As many chains as sound, known when compiling so that the loop over them unrolls.
     static constexpr auto kRuns = [] {
@@ -411,9 +413,9 @@ std::uint32_t Chip::SilentChannels() const {
 }
 
 // The chains side by side: while one waits on its tables the others go on.
-template <int kSounding>
+template <int kSounding, typename Levels>
 void Chip::RunInterleaved(std::size_t n, const Phases& phases, const std::uint32_t* feedback_scale,
-                          const std::uint16_t* const* waves, const std::uint16_t* const* levels,
+                          const std::uint16_t* const* waves, Levels levels,
                           std::int32_t* const* rows) const {
   for (std::size_t i = 0; i < n; ++i) {
     for (int k = 0; k < kSounding; ++k) {

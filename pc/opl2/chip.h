@@ -86,9 +86,15 @@ class Chip {
   static constexpr unsigned kIndexShift = kUnused + kPhaseToWave;
   static constexpr std::uint32_t kIndexBits = ~0u << kIndexShift;
   using Phases = std::uint32_t[kChannels][kLongestRun];
-  template <int kSounding>
+  // When every channel sounds, chain k is channel k and its attenuations lie at a fixed place
+  // in the rows, so the loop need not load a pointer to them each sample.
+  struct ModulatorLevels {
+    const Attenuations& rows;
+    const std::uint16_t* operator[](int ch) const { return rows[2 * ch]; }
+  };
+  template <int kSounding, typename Levels = const std::uint16_t* const*>
   void RunInterleaved(std::size_t n, const Phases& phases, const std::uint32_t* feedback_scale,
-                      const std::uint16_t* const* waves, const std::uint16_t* const* levels,
+                      const std::uint16_t* const* waves, Levels levels,
                       std::int32_t* const* rows) const;
   void RunOneModulator(int ch, std::size_t n, const std::uint16_t* levels, std::int32_t* row) const;
   bool SilentModulator(int ch, std::size_t n, std::int32_t* m);
