@@ -1,6 +1,7 @@
 #include "pc/opl2/chip.h"
 
 #include <algorithm>
+#include <bit>
 #include <utility>
 
 #include "pc/opl2/registers.h"
@@ -367,11 +368,15 @@ std::uint32_t Chip::SilentChannels() const {
   std::int32_t* rows[kChannels];
   int sounding = 0;
   int last_sounding = 0;
+  // A silent channel's modulator gives at full attenuation what the shortcuts below give it,
+  // so with only one or two silent it goes as a chain like the rest: all nine then find their
+  // rows at fixed places, which costs less than the shortcut beside a chain loop of pointers.
+  const std::uint32_t apart = std::popcount(silent) <= 2 ? 0 : silent;
   for (int ch = 0; ch < kChannels; ++ch) {
     const Operator& mod = modulator(ch);
     modulation[ch][0] = mod.previous;
     modulation[ch][1] = mod.out;
-    if (silent >> ch & 1) {
+    if (apart >> ch & 1) {
       if (SilentModulator(ch, n, modulation[ch])) still |= 1u << ch;
       continue;
     }
