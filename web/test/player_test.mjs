@@ -336,18 +336,21 @@ async function smoothness(browser, origin, tools, rate) {
 async function firstVisit(browser, origin, {server}) {
   const downloads = new Map();
   const bytes = new Map(); // of each path's last answer, as sent (gzip, as the browser asks)
-  const sentAt = new Map(); // when each path's first whole answer had gone, on Date's clock
+  // The service worker's script is held back until the test has seen what the first frame
+  // waited for: the worker, registered at the first frame, fetches nothing before it has come.
+  let releaseWorker;
+  const workerHeld = new Promise((resolve) => (releaseWorker = resolve));
   const count = (request, response) => {
+    const path = new URL(request.url, origin).pathname;
     const end = response.end.bind(response);
     response.end = (body, ...rest) => {
-      if (body?.length !== undefined) bytes.set(new URL(request.url, origin).pathname, body.length);
-      return end(body, ...rest);
+      if (body?.length !== undefined) bytes.set(path, body.length);
+      if (path !== '/sw.js') return end(body, ...rest);
+      workerHeld.then(() => end(body, ...rest));
+      return response;
     };
     response.on('finish', () => {
-      const path = new URL(request.url, origin).pathname;
-      if (response.statusCode !== 200) return;
-      downloads.set(path, (downloads.get(path) ?? 0) + 1);
-      if (!sentAt.has(path)) sentAt.set(path, Date.now());
+      if (response.statusCode === 200) downloads.set(path, (downloads.get(path) ?? 0) + 1);
     });
   };
   server.on('request', count);
@@ -363,17 +366,13 @@ async function firstVisit(browser, origin, {server}) {
       'the maker waits until the first frame is up',
     );
     // What a slow network waits for before the first frame: the files the weight is held to
-    // and no others. The service worker, registered at the first frame, may have fetched some
-    // since: what came before is what had gone by the page's moment of the frame.
-    const frameAt = await page.evaluate(
-      () => performance.timeOrigin + performance.getEntriesByName('vesna-first-frame')[0].startTime,
-    );
-    const beforeFrame = [...sentAt].filter(([, at]) => at <= frameAt).map(([path]) => path);
-    const expected = new Set([...kPlayerStart.map((file) => `/${file}`), '/sw.js']); // as it goes up
-    const others = beforeFrame.filter((path) => !expected.has(path));
+    // and no others.
+    const expected = new Set(kPlayerStart.map((file) => `/${file}`));
+    const others = [...beforeWorker].filter((path) => !expected.has(path));
     assert.deepEqual(others, [], 'the first frame waits for no other file');
-    sent = beforeFrame.reduce((sum, path) => sum + (bytes.get(path) ?? 0), 0);
+    sent = [...beforeWorker].reduce((sum, path) => sum + (bytes.get(path) ?? 0), 0);
     assert.ok(sent < kPlayerBudget, `${(sent / 1024).toFixed(1)} KiB came before the first frame`);
+    releaseWorker();
     await page.evaluate(async () => {
       await navigator.serviceWorker.ready;
     });
@@ -390,6 +389,7 @@ async function firstVisit(browser, origin, {server}) {
     }
     await page.close();
   } finally {
+    releaseWorker();
     server.off('request', count);
     await context.close();
   }
