@@ -6,6 +6,7 @@
 import {fetchTitleFile, fetchWideGlyphs, needsWideGlyphs, titleFilesFor} from '../drawn_with.js';
 import {writeCard} from '../maker/card.js';
 import {useProgram, withBytes} from '../maker/page.js';
+import {shelfFile, shelfName} from './shelf_items.js';
 
 const kLogoBytes = 64000;
 const kPictureBytes = 65078;
@@ -54,12 +55,27 @@ function problemsOf(program, text, layout, title) {
   return lines;
 }
 
-// What the link's words (UTF-8) and its title (UTF-8 or null) are drawn with: {card, wide}, the
-// card carrying the title in the logo and, unless the link names a picture of its own, in the
-// lilies' caption (null without a title), and the glyphs two cells wide the words need (null
-// when they need none); {problems}, the lines the program would refuse them with; or null when
-// they need nothing beyond the intro's own font. Null too when the files cannot be fetched: the
-// words then play without the title, as far as the intro's own font goes.
+// The picture the title is drawn on: the lilies, or the shelf's picture the link names without
+// its caption, as vesna --title --picture NAME draws it; {captioned: null} when the site cannot
+// give that picture, which is then left to the shelf's own fetch, and its refusal.
+async function titledPicture(program, fragment, title) {
+  if (!fragment.has('picture'))
+    return {captioned: withBytes(title, (p, n) => program._vesna_title_picture(p, n, 0, 0))};
+  const bare = await shelfFile(`${shelfName(fragment, 'picture')}-bare.bmp`);
+  if (bare === null) return {captioned: null};
+  const at = withBytes(title, (p, n) =>
+    withBytes(bare, (q, m) => program._vesna_title_picture(p, n, q, m)),
+  );
+  return {captioned: at, carried: ['picture']};
+}
+
+// What the link's words (UTF-8) and its title (UTF-8 or null) are drawn with: {card, wide,
+// carried}, the card carrying the title in the logo and in the caption of the lilies or of the
+// shelf's picture the link names (`carried` then holds 'picture'; null without a title), and the
+// glyphs two cells wide the words need (null when they need none); {problems}, the lines the
+// program would refuse them with; or null when they need nothing beyond the intro's own font.
+// Null too when the files cannot be fetched: the words then play without the title, as far as
+// the intro's own font goes.
 export async function drawLink(fragment, text, title) {
   const decoder = new TextDecoder();
   const words = decoder.decode(text);
@@ -70,16 +86,14 @@ export async function drawLink(fragment, text, title) {
   const problems = problemsOf(program, text, layout, title);
   if (problems.length > 0) return {problems};
   const logo = withBytes(title, (p, n) => program._vesna_title_logo(p, n));
-  const lilies = fragment.has('picture')
-    ? null
-    : withBytes(title, (p, n) => program._vesna_title_picture(p, n, 0, 0));
+  const {captioned, carried = []} = await titledPicture(program, fragment, title);
   const card = writeCard(
     text,
     layout,
-    lilies === null ? null : program.HEAPU8.slice(lilies, lilies + kPictureBytes),
+    captioned === null ? null : program.HEAPU8.slice(captioned, captioned + kPictureBytes),
     null,
     program.HEAPU8.slice(logo, logo + kLogoBytes),
     title,
   );
-  return {card, wide: await wide};
+  return {card, wide: await wide, carried};
 }

@@ -43,7 +43,8 @@ export async function ownGreeting(offline, params) {
       }
       if (fragment.has('picture') || fragment.has('tune')) {
         const {fromShelf} = await import('./shelf_items.js');
-        await fromShelf(fragment, files, options);
+        const missing = await fromShelf(fragment, files, options, drawn?.carried ?? []);
+        if (missing.length > 0) return {files: {}, options: [], damaged: false, problems: missing};
       }
     }
     const card =

@@ -218,22 +218,35 @@ async function titleAsNative(browser, origin, {scratch, vesna}) {
 // A link with a title and words in scripts beyond the intro's own font plays as vesna --title
 // and --text play them, bit for bit (the logo, the caption and the wide glyphs of the words in
 // every frame), the player fetching the fonts and the glyphs only for such a link; so do words
-// two cells wide without a title.
+// two cells wide without a title, and a title on a picture and tune of the shelf (drawn in the
+// picture's caption as vesna --title --picture NAME draws it).
 async function linkTitleAsNative(browser, origin, {scratch, native, hookTrace}) {
   const keys = 'esc@600,esc-up@601,esc@900,esc-up@901';
   const file = join(scratch, 'link.txt');
   const base64 = (text) => Buffer.from(text).toString('base64url');
-  for (const [title, words] of [
-    ['妈妈节日快乐', 'დედა, გილოცავ!\n妈妈，节日快乐 ♥\n'],
-    ['', '妈妈，节日快乐 🌷\n'],
+  for (const [title, words, shelf] of [
+    ['妈妈节日快乐', 'დედა, გილოცავ!\n妈妈，节日快乐 ♥\n', {}],
+    ['', '妈妈，节日快乐 🌷\n', {}],
+    ['Dzień Matki', 'Wszystkiego najlepszego!\n', {picture: 'tulips', tune: 'spring'}],
   ]) {
     writeFileSync(file, words);
-    const fragment = `#text=${base64(words)}${title === '' ? '' : `&title=${base64(title)}`}`;
+    const named = Object.entries(shelf);
+    const fragment =
+      `#text=${base64(words)}${title === '' ? '' : `&title=${base64(title)}`}` +
+      named.map(([kind, name]) => `&${kind}=${name}`).join('');
     const played = await hookTrace(browser, `${origin}/index.html?test&keys=${keys}${fragment}`);
-    const options = ['--text', file, ...(title === '' ? [] : ['--title', title])];
+    const options = [
+      '--text',
+      file,
+      ...(title === '' ? [] : ['--title', title]),
+      ...named.flatMap(([kind, name]) => [`--${kind}`, name]),
+    ];
     assert.equal(played, native(keys, options).trace, `the link of ${words}`);
   }
-  console.log("ok: a link's Chinese title and Georgian and Chinese words play as vesna --title");
+  console.log(
+    "ok: a link's Chinese title and Georgian and Chinese words, and a title on the shelf's " +
+      'tulips with its spring, play as vesna --title',
+  );
 }
 
 // tools: openPage, scratch (a folder), root (the sources), vesna (the native program),

@@ -171,6 +171,19 @@ async function refusedLinks(browser, origin, tools) {
     }
     await page.close();
   }
+  // A picture the site's shelf lacks: the items it has are named. Opened without the console
+  // watch, which would take the expected 404 for a fault.
+  for (const title of ['', '&title=TWFtbw']) {
+    const page = await browser.newPage();
+    await page.goto(`${origin}/index.html#text=SGVsbG8K${title}&picture=peonies&tune=spring`);
+    await page.waitForSelector('#start:not([disabled])');
+    await page.click('#start');
+    await page.waitForSelector('#problem:not([hidden]) li', {timeout: 30_000});
+    const items = await page.$$eval('#problem li', (list) => list.map((li) => li.textContent));
+    assert.equal(items.length, 1, `an unknown picture${title}: ${items}`);
+    assert.match(items[0], /'peonies' .*\btulips\b.* or /, `an unknown picture${title}`);
+    await page.close();
+  }
   // Twenty scripts the scroller cannot draw, each a problem of its own, then a tab and a bell.
   const scripts = [
     0x5d0, 0x627, 0x710, 0x780, 0x7ca, 0x915, 0x995, 0xa15, 0xa95, 0xb15, 0xb95, 0xc15, 0xc95,
@@ -191,7 +204,7 @@ async function refusedLinks(browser, origin, tools) {
   );
   await page.close();
   console.log(
-    `ok: refused links list every problem in words and offer the built-in greeting (${cases.length + 1} links)`,
+    `ok: refused links list every problem in words and offer the built-in greeting (${cases.length + 3} links)`,
   );
 }
 
