@@ -109,7 +109,7 @@ export default {
   'video.download': 'Stáhnout video',
   'video.cancel': 'Zrušit',
   'video.travels':
-    'Odkaz nese jen text. Obrázek a hudba jsou ve videu, přáníčku nebo stránce v jednom souboru.',
+    'Odkaz nese text a jmenuje vestavěný obrázek a hudbu. Vaše vlastní fotka a hudba jsou ve videu, přáníčku nebo stránce v jednom souboru.',
   'video.cannotHere':
     'Tento prohlížeč tu video vytvořit neumí. Pošlete přáníčko nebo stránku v jednom souboru, nebo video vytvořte příkazem vesna --video.',
   'video.cannotRead': 'Přání nelze přečíst: {why}',

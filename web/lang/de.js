@@ -111,7 +111,7 @@ export default {
   'video.download': 'Das Video herunterladen',
   'video.cancel': 'Abbrechen',
   'video.travels':
-    'Ein Link trägt nur den Text. Bild und Musik reisen im Video, in der Karte oder in der Seite als eine Datei.',
+    'Ein Link trägt den Text und nennt ein eingebautes Bild und eine eingebaute Melodie. Ihr eigenes Foto und Ihre eigene Musik reisen im Video, in der Karte oder in der Seite als eine Datei.',
   'video.cannotHere':
     'Dieser Browser kann hier kein Video machen. Senden Sie stattdessen die Karte oder die Seite als eine Datei, oder machen Sie das Video mit vesna --video.',
   'video.cannotRead': 'Der Gruß kann nicht gelesen werden: {why}',

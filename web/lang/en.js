@@ -121,7 +121,7 @@ export default {
   'video.download': 'Download the video',
   'video.cancel': 'Cancel',
   'video.travels':
-    'A link carries only the text. The picture and the tune travel in the video, the card or the one-file page.',
+    'A link carries the text and names a built-in picture and tune. Your own photo and tune travel in the video, the card or the one-file page.',
   'video.cannotHere':
     'This browser cannot make a video here. Send the card or the one-file page instead, or make the video with vesna --video.',
   'video.cannotRead': 'The greeting cannot be read: {why}',

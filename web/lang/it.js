@@ -111,7 +111,7 @@ export default {
   'video.download': 'Scarica il video',
   'video.cancel': 'Annulla',
   'video.travels':
-    'Un link porta solo il testo. Immagine e musica viaggiano nel video, nel biglietto o nella pagina in un unico file.',
+    'Un link porta il testo e nomina un’immagine e una musica incluse. La tua foto e la tua musica viaggiano nel video, nel biglietto o nella pagina in un unico file.',
   'video.cannotHere':
     'Questo browser non può creare un video qui. Invia invece il biglietto o la pagina in un unico file, oppure crea il video con vesna --video.',
   'video.cannotRead': 'Gli auguri non si possono leggere: {why}',

@@ -109,7 +109,7 @@ export default {
   'video.download': 'Pobierz film',
   'video.cancel': 'Anuluj',
   'video.travels':
-    'Link niesie tylko tekst. Obraz i melodia są w filmie, kartce albo stronie w jednym pliku.',
+    'Link niesie tekst i nazwę wbudowanego obrazu i melodii. Twoje własne zdjęcie i melodia są w filmie, kartce albo stronie w jednym pliku.',
   'video.cannotHere':
     'Ta przeglądarka nie zrobi tu filmu. Wyślij kartkę albo stronę w jednym pliku albo zrób film poleceniem vesna --video.',
   'video.cannotRead': 'Nie można odczytać życzeń: {why}',

@@ -109,7 +109,7 @@ export default {
   'video.download': 'Descarcă videoclipul',
   'video.cancel': 'Anulează',
   'video.travels':
-    'Un link poartă doar textul. Imaginea și muzica merg în videoclip, în felicitare sau în pagina dintr-un singur fișier.',
+    'Un link poartă textul și numește o imagine și o muzică incluse. Fotografia și muzica ta merg în videoclip, în felicitare sau în pagina dintr-un singur fișier.',
   'video.cannotHere':
     'Acest browser nu poate face aici un videoclip. Trimite felicitarea sau pagina dintr-un singur fișier, ori fă videoclipul cu vesna --video.',
   'video.cannotRead': 'Felicitarea nu poate fi citită: {why}',

@@ -109,7 +109,7 @@ export default {
   'video.download': 'Tải video',
   'video.cancel': 'Hủy',
   'video.travels':
-    'Liên kết chỉ mang chữ. Ảnh và nhạc đi cùng video, tấm thiệp hoặc trang một tệp.',
+    'Liên kết mang chữ và tên của ảnh và nhạc có sẵn. Ảnh và nhạc của riêng bạn đi cùng video, tấm thiệp hoặc trang một tệp.',
   'video.cannotHere':
     'Trình duyệt này không làm được video ở đây. Hãy gửi tấm thiệp hoặc trang một tệp, hoặc làm video bằng vesna --video.',
   'video.cannotRead': 'Không đọc được lời chúc: {why}',

@@ -108,7 +108,8 @@ export default {
   'video.share': '分享视频',
   'video.download': '下载视频',
   'video.cancel': '取消',
-  'video.travels': '链接只包含文字。图片和音乐随视频、贺卡或单文件页面一起发送。',
+  'video.travels':
+    '链接包含文字，并指明内置的图片和音乐。你自己的照片和音乐随视频、贺卡或单文件页面一起发送。',
   'video.cannotHere':
     '此浏览器无法在这里制作视频。请改为发送贺卡或单文件页面，或用 vesna --video 制作视频。',
   'video.cannotRead': '无法读取祝福：{why}',

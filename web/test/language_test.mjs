@@ -161,7 +161,7 @@ async function visitorsLanguage(browser, origin) {
   assert.deepEqual(await videoWords(), [
     'для месенджерів і пошти (800x600, менше 16 МБ)',
     'Зробити відео',
-    'Посилання несе лише текст. Картинка й музика передаються у відео, листівці чи сторінці-файлі.',
+    'Посилання несе текст і називає вбудовані картинку й музику. Ваше власне фото й музика передаються у відео, листівці чи сторінці-файлі.',
   ]);
   await player.select('#language', 'de');
   await player.waitForFunction(() => document.documentElement.lang === 'de');
