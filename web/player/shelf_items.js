@@ -34,7 +34,7 @@ function listed(names) {
 
 // Why the `key` called `name` does not play: the site has no such item (naming those it has),
 // or it could not be fetched just now.
-async function notOnShelf(key, option, name) {
+async function notOnShelf(key, name) {
   const index = await fetch(shelfUrl('index.json'))
     .then((response) => (response.ok ? response.json() : null))
     .catch(() => null);
@@ -42,8 +42,8 @@ async function notOnShelf(key, option, name) {
     ? index.filter((item) => item.kind === key).map((item) => item.name)
     : null;
   if (names === null || names.includes(name))
-    return `${option}: the ${key} '${name}' cannot be fetched from this site just now`;
-  return `${option}: the link names a ${key} this site does not have, '${name}' (it has ${listed(names)})`;
+    return `The ${key} '${name}' cannot be fetched from this site just now.`;
+  return `The link names a ${key} this site does not have, '${name}'; its ${key}s are ${listed(names)}.`;
 }
 
 // Adds the items `fragment` names to the run's files and options, but for the kinds in
@@ -55,7 +55,7 @@ export async function fromShelf(fragment, files, options, carried) {
     if (!fragment.has(key) || carried.includes(key)) continue;
     const name = shelfName(fragment, key);
     const bytes = await shelfFile(`${name}${suffix}`);
-    if (bytes === null) problems.push(await notOnShelf(key, option, name));
+    if (bytes === null) problems.push(await notOnShelf(key, name));
     else files[`/shelf/${name}${suffix}`] = bytes;
     options.push(option, name);
   }

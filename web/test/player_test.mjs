@@ -181,7 +181,7 @@ async function refusedLinks(browser, origin, tools) {
     await page.waitForSelector('#problem:not([hidden]) li', {timeout: 30_000});
     const items = await page.$$eval('#problem li', (list) => list.map((li) => li.textContent));
     assert.equal(items.length, 1, `an unknown picture${title}: ${items}`);
-    assert.match(items[0], /'peonies' .*\btulips\b.* or /, `an unknown picture${title}`);
+    assert.match(items[0], /'peonies'.*\btulips\b.* or /, `an unknown picture${title}`);
     await page.close();
   }
   // Twenty scripts the scroller cannot draw, each a problem of its own, then a tab and a bell.
