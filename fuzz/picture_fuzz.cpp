@@ -1,8 +1,9 @@
 // Arbitrary bytes as a picture file (PNG, JPEG, BMP): the decoders may refuse them, but must not
 // read outside them, hang, or misbehave under the sanitizers. Each file is decoded to its last
-// row, into the scaling as the program's; the reduction to 255 colours that follows works on
-// the screen's fixed pixels whatever the file held, and is made only for one input in 256
-// (chosen by its bytes), where what comes out must be a picture the intro shows.
+// row, the decoders reading the rows the scaling picks and handing each one over as in the
+// program. The scaling's sums and the reduction to 255 colours work on the screen's fixed pixels
+// whatever the file held, so the whole picture is made only for one input in 256 (chosen by its
+// bytes), where what comes out must be a picture the intro shows.
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>

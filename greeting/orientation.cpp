@@ -23,14 +23,14 @@ const Orientation& Of(int orientation) {
 }  // namespace
 
 OrientedPhoto::OrientedPhoto(int stored_width, int stored_height, int orientation,
-                             PictureOptions options)
+                             PictureOptions options, bool make)
     : width_(stored_width),
       height_(stored_height),
       flip_x_(Of(orientation).flip_x),
       flip_y_(Of(orientation).flip_y),
       transpose_(Of(orientation).transpose),
       maker_(transpose_ ? stored_height : stored_width, transpose_ ? stored_width : stored_height,
-             options) {}
+             options, make) {}
 
 int OrientedPhoto::Line(int y) const {
   return flip_y_ ? height_ - 1 - y : y;

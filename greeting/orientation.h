@@ -15,8 +15,9 @@ namespace greeting {
 class OrientedPhoto {
  public:
   // The stored size; an orientation outside 1-8 counts as 1. The upright size must pass
-  // CheckPictureSize.
-  OrientedPhoto(int stored_width, int stored_height, int orientation, PictureOptions options);
+  // CheckPictureSize. `make` as the PictureMaker's.
+  OrientedPhoto(int stored_width, int stored_height, int orientation, PictureOptions options,
+                bool make = true);
 
   // Whether stored row y is used at all.
   bool Wants(int y) const;

@@ -75,10 +75,10 @@ Focus DefaultFocus(int width, int height) {
   return height > width ? Focus{0.5, 1.0 / 3} : Focus{};
 }
 
-PictureMaker::PictureMaker(int width, int height, PictureOptions options)
+PictureMaker::PictureMaker(int width, int height, PictureOptions options, bool make)
     : options_(options),
       resampler_(std::make_unique<Resampler>(
-          width, height, options.fit, options.focus.value_or(DefaultFocus(width, height)))) {}
+          width, height, options.fit, options.focus.value_or(DefaultFocus(width, height)), make)) {}
 
 PictureMaker::~PictureMaker() = default;
 

@@ -59,8 +59,9 @@ class Resampler;
 // hold the whole image: memory stays near a few rows of the source plus the screen's worth of sums.
 class PictureMaker {
  public:
-  // `width` and `height` must pass CheckPictureSize.
-  PictureMaker(int width, int height, PictureOptions options = {});
+  // `width` and `height` must pass CheckPictureSize. With `make` false the rows are taken and
+  // checked as ever but not scaled, for a file that is only decoded: Finish is not to be called.
+  PictureMaker(int width, int height, PictureOptions options = {}, bool make = true);
   ~PictureMaker();
   PictureMaker(const PictureMaker&) = delete;
   PictureMaker& operator=(const PictureMaker&) = delete;

@@ -143,8 +143,8 @@ void Scale(const TapTable& table, const std::vector<std::int32_t>& rgb,
 
 }  // namespace
 
-Resampler::Resampler(int width, int height, Fit fit, Focus focus)
-    : width_(width), height_(height), placement_(Place(width, height, fit, focus)) {
+Resampler::Resampler(int width, int height, Fit fit, Focus focus, bool sum)
+    : width_(width), height_(height), sum_(sum), placement_(Place(width, height, fit, focus)) {
   const Rect& t = placement_.target;
   const auto columns = AxisTaps(width, placement_.source_x, placement_.source_width, t.width);
   const auto rows = AxisTaps(height, placement_.source_y, placement_.source_height, t.height);
@@ -152,7 +152,7 @@ Resampler::Resampler(int width, int height, Fit fit, Focus focus)
   columns_by_source_ = Group(columns, width, false);
   rows_by_target_ = Group(rows, t.height, true);
   rows_by_source_ = Group(rows, height, false);
-  sums_.assign(static_cast<std::size_t>(t.width) * t.height * 3, 0);
+  if (sum_) sums_.assign(static_cast<std::size_t>(t.width) * t.height * 3, 0);
 }
 
 // Both ways add up the same whole numbers, weight across times weight down times pixel, so a
@@ -162,6 +162,7 @@ void Resampler::AddRow(int y, std::span<const std::uint8_t> pixels, int channels
   rgb_.resize(static_cast<std::size_t>(width_) * 3);
   scaled_.resize(static_cast<std::size_t>(placement_.target.width) * 3);
   OverBlack(pixels, width_, channels, rgb_);
+  if (!sum_) return;
   Scale(columns_by_target_, rgb_, scaled_);
   const std::size_t across = scaled_.size();
   for (std::size_t k = rows_by_source_.first[y]; k < rows_by_source_.first[y + 1]; ++k) {
@@ -177,6 +178,7 @@ void Resampler::AddColumn(int x, std::span<const std::uint8_t> pixels, int chann
   rgb_.resize(static_cast<std::size_t>(height_) * 3);
   scaled_.resize(static_cast<std::size_t>(placement_.target.height) * 3);
   OverBlack(pixels, height_, channels, rgb_);
+  if (!sum_) return;
   Scale(rows_by_target_, rgb_, scaled_);
   const std::size_t columns = static_cast<std::size_t>(placement_.target.width);
   for (std::size_t k = columns_by_source_.first[x]; k < columns_by_source_.first[x + 1]; ++k) {

@@ -40,7 +40,9 @@ struct TapTable {
 
 class Resampler {
  public:
-  Resampler(int width, int height, Fit fit, Focus focus);
+  // With `sum` false the lines are read but not added up, for a file that is only decoded:
+  // Result is then not to be asked for.
+  Resampler(int width, int height, Fit fit, Focus focus, bool sum = true);
 
   bool Wants(int y) const { return rows_by_source_.first[y] != rows_by_source_.first[y + 1]; }
   bool WantsColumn(int x) const {
@@ -56,6 +58,7 @@ class Resampler {
 
  private:
   int width_, height_;
+  bool sum_;
   Placement placement_;
   TapTable columns_by_target_, columns_by_source_;
   TapTable rows_by_target_, rows_by_source_;

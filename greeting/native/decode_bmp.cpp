@@ -125,7 +125,7 @@ bool DecodeBmp(std::span<const std::uint8_t> file, const PictureOptions& options
   problem = ReadHeader(b);
   if (!problem.empty()) return false;
   const int w = static_cast<int>(b.width), h = static_cast<int>(b.height);
-  PictureMaker maker(w, h, options);
+  PictureMaker maker(w, h, options, make);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(w) * 3);
   for (int stored = 0; stored < h; ++stored) {
     const int y = b.top_down ? stored : h - 1 - stored;

@@ -188,7 +188,7 @@ bool DecodeJpeg(std::span<const std::uint8_t> file, const PictureOptions& option
   problem = CheckPictureSize(j.info.image_width, j.info.image_height);
   if (!problem.empty()) return false;
   const int w = static_cast<int>(j.info.output_width), h = static_cast<int>(j.info.output_height);
-  OrientedPhoto photo(w, h, orientation, options);
+  OrientedPhoto photo(w, h, orientation, options, make);
   std::vector<std::uint8_t> decoded(static_cast<std::size_t>(w) * j.info.output_components);
   std::vector<std::uint8_t> rgb(static_cast<std::size_t>(w) * 3);
   if (!ReadRows(j, photo, decoded.data(), rgb.data())) {

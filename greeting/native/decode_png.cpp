@@ -148,7 +148,7 @@ bool DecodePng(std::span<const std::uint8_t> file, const PictureOptions& options
       std::uint64_t{h.width} * h.height * h.channels > kMaxInterlacedBytes)
     problem = "an interlaced PNG this large is not supported (save it without interlacing)";
   if (!problem.empty()) return false;
-  PictureMaker maker(static_cast<int>(h.width), static_cast<int>(h.height), options);
+  PictureMaker maker(static_cast<int>(h.width), static_cast<int>(h.height), options, make);
   std::vector<std::uint8_t> row(std::size_t{h.width} * h.channels);
   std::vector<std::uint8_t> whole(h.passes > 1 ? row.size() * h.height : 0);
   if (!ReadRows(p.png, p.info, reader, h, maker, row.data(),

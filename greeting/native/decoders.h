@@ -1,5 +1,6 @@
 // One decoder per format, each from the file's bytes into the intro's BMP; with `make` false the
-// file is decoded to its end and the BMP left unmade (its reduction to 255 colours skipped).
+// file is decoded to its end and the BMP left unmade (its rows checked but not scaled, and no
+// reduction to 255 colours).
 #pragma once
 
 #include <cstdint>
